@@ -1,0 +1,128 @@
+#include "boardlib/Board.h"
+
+#include "boardlib/StoreFile.h"
+#include "boardlib/StoreFormat.h"
+
+#include <utility>
+
+DVBErrReturn Board::open(HWND window)
+{
+    if (m_state != State::Closed)
+        return DVB_ERR_ALREADY_OPEN;
+    std::optional<StoreLocation> location = StoreLocation::fromEnvironment();
+    if (!location || location->createFolder() != StoreLocation::FolderOutcome::Ready)
+        return DVB_ERR_STORE_UNAVAILABLE;
+    switch (m_lock.acquire(location->lockPath())) {
+    case BoardLock::Outcome::Locked: break;
+    case BoardLock::Outcome::Busy: return DVB_ERR_BUSY;
+    case BoardLock::Outcome::Unavailable: return DVB_ERR_STORE_UNAVAILABLE;
+    }
+    m_location = std::move(location);
+    m_window = window;
+    m_list.clear();
+    m_state = State::Open;
+    return DVB_OK;
+}
+
+DVBErrReturn Board::close(HWND window) noexcept
+{
+    (void)window;
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    m_list.clear();
+    m_lock.release();
+    m_location.reset();
+    m_window = nullptr;
+    m_state = State::Closed;
+    return DVB_OK;
+}
+
+DVBErrReturn Board::load()
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    StoreFile::ReadResult read = StoreFile::read(m_location->storePath());
+    switch (read.outcome) {
+    case StoreFile::ReadOutcome::Unreadable: return DVB_ERR_STORE_UNREADABLE;
+    case StoreFile::ReadOutcome::Missing:
+    case StoreFile::ReadOutcome::Read: break;
+    }
+    // Parse into a new list: the old one stays untouched until the new one is
+    // known to be good.
+    std::optional<ProgramList> list = StoreFormat::parse(read.text);
+    if (!list)
+        return DVB_ERR_STORE_MALFORMED;
+    m_list = std::move(*list);
+    m_state = State::Loaded;
+    return DVB_OK;
+}
+
+DVBErrReturn Board::save()
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    const std::string text = StoreFormat::format(m_list);
+    StoreFile file(m_ops);
+    return file.replace(*m_location, text) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+}
+
+DVBErrReturn Board::count(int* count, int* highest) const noexcept
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    if (count)
+        *count = static_cast<int>(m_list.size());
+    if (highest)
+        *highest = m_list.highestChannel();
+    return DVB_OK;
+}
+
+DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    if (size != kTunProgDataSize)
+        return DVB_ERR_BAD_SIZE;
+    if (!record)
+        return DVB_ERR_BAD_ARGUMENT;
+    if (channel < 1)
+        return DVB_ERR_BAD_CHANNEL;
+    const ProgramEntry* entry = m_list.find(channel);
+    if (!entry)
+        return DVB_ERR_NO_SUCH_CHANNEL;
+    entry->toRecord(*record);
+    return DVB_OK;
+}
+
+DVBErrReturn Board::set(int size, const TunProgDataTag& record)
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    if (size != kTunProgDataSize)
+        return DVB_ERR_BAD_SIZE;
+    if (record.nChannel < 1)
+        return DVB_ERR_BAD_CHANNEL;
+    if (m_list.find(record.nChannel))
+        return DVB_ERR_CHANNEL_IN_USE;  // checked before copying the name
+    m_list.insert(ProgramEntry::fromRecord(record));
+    return DVB_OK;
+}
+
+DVBErrReturn Board::remove(int channel) noexcept
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    if (channel < 1)
+        return DVB_ERR_BAD_CHANNEL;
+    return m_list.remove(channel) == ProgramList::RemoveOutcome::Removed ? DVB_OK : DVB_ERR_NO_SUCH_CHANNEL;
+}
+
+DVBErrReturn Board::checkLoaded() const noexcept
+{
+    switch (m_state) {
+    case State::Closed: return DVB_ERR_NOT_OPEN;
+    case State::Open: return DVB_ERR_NOT_LOADED;
+    case State::Loaded: break;
+    }
+    return DVB_OK;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The board library's whole state, behind the DVB_ calls: closed, open (the
+// lock held, no list yet) or loaded (the list in memory).
+//
+// Every call checks in this order and returns the first code that applies,
+// changing nothing then:
+//   1. state: closed -> DVB_ERR_NOT_OPEN for every call but open, which
+//      returns DVB_ERR_ALREADY_OPEN when open or loaded; save, count, get,
+//      set and remove return DVB_ERR_NOT_LOADED until a load has succeeded;
+//   2. size (get, set): not 68 -> DVB_ERR_BAD_SIZE;
+//   3. pointer (get): a null record -> DVB_ERR_BAD_ARGUMENT;
+//   4. channel: below 1 -> DVB_ERR_BAD_CHANNEL;
+//   5. the list: get, remove -> DVB_ERR_NO_SUCH_CHANNEL for a missing
+//      channel; set -> DVB_ERR_CHANNEL_IN_USE for a taken one.
+//
+// Methods not marked noexcept throw std::bad_alloc only, and then leave the
+// board as it was.
+
+#include "board/DvbBoard.h"
+#include "boardlib/BoardLock.h"
+#include "boardlib/FileOps.h"
+#include "boardlib/ProgramList.h"
+#include "boardlib/StoreLocation.h"
+
+#include <optional>
+
+class Board {
+public:
+    // ops performs the filesystem steps of every save; it must outlive the board.
+    explicit Board(FileOps& ops) noexcept : m_ops(ops) {}
+
+    // Resolves the store's location (see StoreLocation), creates its folder
+    // when missing and takes the lock (see BoardLock). Any window handle is
+    // accepted, null included; it is kept for the board's lifetime.
+    // DVB_ERR_BUSY when another process holds the lock,
+    // DVB_ERR_STORE_UNAVAILABLE when the location, folder or lock fails.
+    DVBErrReturn open(HWND window);
+    // Discards the list and releases the lock. Any window handle is accepted,
+    // not only the one passed to open, so the board can always be closed.
+    DVBErrReturn close(HWND window) noexcept;
+    // Replaces the list with the store's (no store file: the empty list).
+    // DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED (see StoreFormat); on
+    // failure the list and the state stay as they were.
+    DVBErrReturn load();
+    // Writes the list to the store (see StoreFile). DVB_ERR_STORE_NOT_WRITTEN.
+    DVBErrReturn save();
+    // Either pointer may be null.
+    DVBErrReturn count(int* count, int* highest) const noexcept;
+    // On failure *record is unchanged.
+    DVBErrReturn get(int channel, int size, TunProgDataTag* record) const;
+    // Adds a copy of record under record.nChannel; nonzero flags are stored
+    // as 1.
+    DVBErrReturn set(int size, const TunProgDataTag& record);
+    DVBErrReturn remove(int channel) noexcept;
+
+    HWND window() const noexcept { return m_window; }
+
+private:
+    enum class State { Closed, Open, Loaded };
+
+    // The state check shared by save, count, get, set and remove.
+    DVBErrReturn checkLoaded() const noexcept;
+
+    FileOps& m_ops;
+    State m_state = State::Closed;
+    HWND m_window = nullptr;
+    std::optional<StoreLocation> m_location;
+    BoardLock m_lock;
+    ProgramList m_list;
+};

@@ -1,0 +1,87 @@
+// The DVB_ calls: each one forwards to the library's one Board and turns an
+// exception into an error code, since none may cross the C interface.
+
+#include "board/DvbBoard.h"
+
+#include "boardlib/Board.h"
+#include "boardlib/PosixFileOps.h"
+
+namespace {
+
+// The library's only state. Built on first use; its destructor at process
+// exit releases the lock (the kernel would too). The list holds no string
+// table handles, so the order of static destruction does not matter.
+Board& board()
+{
+    static PosixFileOps ops;
+    static Board instance(ops);
+    return instance;
+}
+
+}  // namespace
+
+extern "C" {
+
+DVBErrReturn DVB_OpenBoard(HWND window)
+{
+    try {
+        return board().open(window);
+    } catch (...) {
+        return DVB_ERR_STORE_UNAVAILABLE;
+    }
+}
+
+DVBErrReturn DVB_CloseBoard(HWND window)
+{
+    return board().close(window);
+}
+
+DVBErrReturn DVB_LoadDBProgData()
+{
+    try {
+        return board().load();
+    } catch (...) {
+        return DVB_ERR_STORE_UNREADABLE;  // the store did not fit in memory
+    }
+}
+
+DVBErrReturn DVB_SaveDBProgData()
+{
+    try {
+        return board().save();
+    } catch (...) {
+        return DVB_ERR_STORE_NOT_WRITTEN;
+    }
+}
+
+DVBErrReturn DVB_GetDBProgCount(int* count, int* highest)
+{
+    return board().count(count, highest);
+}
+
+DVBErrReturn DVB_GetDBProgData(int channel, int& size, TunProgDataTag* record)
+{
+    try {
+        return board().get(channel, size, record);
+    } catch (...) {
+        // FIXME: no code says "out of memory"; the name could not be copied.
+        return DVB_ERR_BAD_ARGUMENT;
+    }
+}
+
+DVBErrReturn DVB_SetDBProgData(int size, TunProgDataTag& record)
+{
+    try {
+        return board().set(size, record);
+    } catch (...) {
+        // FIXME: no code says "out of memory"; the name could not be copied.
+        return DVB_ERR_BAD_ARGUMENT;
+    }
+}
+
+DVBErrReturn DVB_DelDBProgData(int channel)
+{
+    return board().remove(channel);
+}
+
+}  // extern "C"

@@ -1,0 +1,60 @@
+#include "boardlib/PosixFileOps.h"
+
+#include "boardlib/UniqueFd.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int PosixFileOps::createTemp(std::string& templ)
+{
+    return ::mkostemp(templ.data(), O_CLOEXEC);
+}
+
+int PosixFileOps::setMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+ssize_t PosixFileOps::write(int fd, const char* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int PosixFileOps::sync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int PosixFileOps::close(int fd)
+{
+    return ::close(fd);
+}
+
+int PosixFileOps::link(const std::string& from, const std::string& to)
+{
+    return ::link(from.c_str(), to.c_str());
+}
+
+int PosixFileOps::rename(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str());
+}
+
+int PosixFileOps::syncFolder(const std::string& folder)
+{
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen())
+        return -1;
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        return -1;
+    return 0;
+}
+
+int PosixFileOps::remove(const std::string& path)
+{
+    return ::unlink(path.c_str());
+}
