@@ -11,8 +11,9 @@ bool isContinuation(char byte)
 
 }  // namespace
 
-Control::Control(const ControlTemplate& tmpl, std::uint64_t& revision)
-    : m_revision(revision),
+Control::Control(const ControlTemplate& tmpl, DialogWindow& owner, std::uint64_t& revision)
+    : m_owner(owner),
+      m_revision(revision),
       m_id(tmpl.id),
       m_kind(tmpl.kind),
       m_rect{tmpl.x, tmpl.y, tmpl.cx, tmpl.cy},

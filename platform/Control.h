@@ -20,12 +20,16 @@ struct DialogRect {
     bool contains(int px, int py) const { return px >= x && px < x + cx && py >= y && py < y + cy; }
 };
 
+class DialogWindow;
+
 enum class CaretMove : std::uint8_t { Left, Right, Home, End };
 enum class Selecting : std::uint8_t { Move, Extend };
 
 class Control : public WindowObject {
 public:
-    Control(const ControlTemplate& tmpl, std::uint64_t& revision);
+    Control(const ControlTemplate& tmpl, DialogWindow& owner, std::uint64_t& revision);
+
+    DialogWindow& owner() const { return m_owner; }
 
     int id() const { return m_id; }
     ControlKind kind() const { return m_kind; }
@@ -45,6 +49,7 @@ public:
     void setChecked(bool checked);
 
     bool enabled() const { return m_enabled; }
+    // Prefer DialogWindow::enable, which also moves the focus off a disabled control.
     void setEnabled(bool enabled);
 
     // Edit caret and selection, as byte offsets on UTF-8 character boundaries.
@@ -74,6 +79,7 @@ private:
     std::size_t previousBoundary(std::size_t offset) const;
     std::size_t nextBoundary(std::size_t offset) const;
 
+    DialogWindow& m_owner;
     std::uint64_t& m_revision;
     int m_id;
     ControlKind m_kind;

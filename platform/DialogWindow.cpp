@@ -16,7 +16,7 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, std::span<const Accelerat
 {
     m_controls.reserve(tmpl.controls.size());
     for (const ControlTemplate& control : tmpl.controls)
-        m_controls.push_back(std::make_unique<Control>(control, m_revision));
+        m_controls.push_back(std::make_unique<Control>(control, *this, m_revision));
 }
 
 DialogWindow::~DialogWindow() = default;

@@ -52,6 +52,8 @@ public:
     DialogWindow(const DialogTemplate& tmpl, std::span<const Accelerator> accelerators, DialogHost& host);
     ~DialogWindow() override;
 
+    DialogHost& host() const { return m_host; }
+
     // The template's data.
     int templateId() const { return m_templateId; }
     const std::string& caption() const { return m_caption; }

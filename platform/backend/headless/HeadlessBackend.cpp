@@ -1,0 +1,24 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include "platform/DialogWindow.h"
+#include "platform/MessageBoxWindow.h"
+#include "platform/backend/headless/ScriptSource.h"
+
+HeadlessBackend::HeadlessBackend(ScriptSource& source) : m_source(source) {}
+
+LoopEnd HeadlessBackend::runDialog(DialogWindow& dialog)
+{
+    while (!dialog.ended()) {
+        if (!m_source.runNext(dialog))
+            return dialog.ended() ? LoopEnd::Ended : LoopEnd::InputLost;
+    }
+    m_source.dialogEnded(dialog);
+    return LoopEnd::Ended;
+}
+
+void HeadlessBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* /*owner*/)
+{
+    m_boxes.push_back({box.caption(), box.text(), box.type()});
+    m_source.messageBoxShown(box);
+    box.pressOk();
+}

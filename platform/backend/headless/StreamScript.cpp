@@ -1,0 +1,183 @@
+#include "platform/backend/headless/StreamScript.h"
+
+#include "platform/DialogWindow.h"
+#include "platform/MessageBoxWindow.h"
+#include "platform/DecimalText.h"
+
+#include <climits>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+
+namespace {
+
+const char* kindName(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+        return "edit";
+    case ControlKind::Static:
+        return "static";
+    case ControlKind::PushButton:
+        return "button";
+    case ControlKind::CheckBox:
+        return "check";
+    }
+    return "?";
+}
+
+// Splits "word rest" at the first blank; rest keeps everything after that blank.
+std::pair<std::string_view, std::string_view> splitWord(std::string_view line)
+{
+    const auto blank = line.find(' ');
+    if (blank == std::string_view::npos)
+        return {line, {}};
+    return {line.substr(0, blank), line.substr(blank + 1)};
+}
+
+}  // namespace
+
+StreamScript::StreamScript(std::istream& input, std::ostream& output, std::ostream& errors)
+    : m_input(input), m_output(output), m_errors(errors)
+{
+}
+
+bool StreamScript::runNext(DialogWindow& dialog)
+{
+    std::string line;
+    while (std::getline(m_input, line)) {
+        ++m_lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#')
+            continue;
+        return runLine(dialog, line);
+    }
+    return false;
+}
+
+bool StreamScript::fail(const std::string& message)
+{
+    m_errors << "script line " << m_lineNumber << ": " << message << std::endl;
+    return false;
+}
+
+bool StreamScript::runLine(DialogWindow& dialog, std::string_view line)
+{
+    const auto [verb, rest] = splitWord(line);
+    const auto controlOf = [&](std::string_view idText) -> Control* {
+        const auto id = parseDecimal(idText, INT_MIN, INT_MAX);
+        return id ? dialog.control(static_cast<int>(*id)) : nullptr;
+    };
+
+    if (verb == "type") {
+        const auto [idText, text] = splitWord(rest);
+        Control* control = controlOf(idText);
+        if (control == nullptr || !control->isEdit())
+            return fail("no edit with id '" + std::string(idText) + "'");
+        dialog.setFocus(control, FocusReason::Mouse);
+        if (dialog.focus() != control)
+            return fail("edit " + std::string(idText) + " cannot take the focus");
+        control->selectAll();
+        const std::string typed = unescape(text);
+        if (typed.empty())
+            dialog.key(KeyEvent{Key::Delete, ModNone});
+        else
+            dialog.typeText(typed);
+    } else if (verb == "text") {
+        dialog.typeText(unescape(rest));
+    } else if (verb == "click") {
+        Control* control = controlOf(rest);
+        if (control == nullptr)
+            return fail("no control with id '" + std::string(rest) + "'");
+        dialog.click(control->id());
+    } else if (verb == "key") {
+        const auto event = parseKey(rest);
+        if (!event)
+            return fail("unknown key '" + std::string(rest) + "'");
+        dialog.key(*event);
+    } else if (verb == "close") {
+        dialog.closeRequest();
+    } else if (verb == "state") {
+        printState(dialog, m_output);
+    } else {
+        return fail("unknown action '" + std::string(verb) + "'");
+    }
+    m_output.flush();
+    return true;
+}
+
+void StreamScript::messageBoxShown(const MessageBoxWindow& box)
+{
+    m_output << "message " << quote(box.caption()) << ' ' << quote(box.text()) << std::endl;
+}
+
+void StreamScript::dialogEnded(const DialogWindow& dialog)
+{
+    m_output << "ended " << dialog.result() << std::endl;
+}
+
+void StreamScript::printState(const DialogWindow& dialog, std::ostream& output)
+{
+    output << "state focus=" << (dialog.focus() != nullptr ? dialog.focus()->id() : 0) << '\n';
+    for (const auto& control : dialog.controls()) {
+        output << "control " << control->id() << ' ' << kindName(control->kind()) << ' '
+               << (control->enabled() ? "enabled" : "disabled");
+        if (control->isCheckBox())
+            output << (control->checked() ? " checked" : " unchecked");
+        output << ' ' << quote(control->text()) << '\n';
+    }
+    output << "end" << std::endl;
+}
+
+std::string StreamScript::quote(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+                quoted += hex;
+            } else {
+                quoted += c;
+            }
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string StreamScript::unescape(std::string_view text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == 't' || next == 'n' || next == '\\') {
+                plain += next == 't' ? '\t' : next == 'n' ? '\n' : '\\';
+                ++i;
+                continue;
+            }
+        }
+        plain += text[i];
+    }
+    return plain;
+}
