@@ -51,3 +51,7 @@ DVBErrReturn DVB_SetDBProgData(int size, TunProgDataTag& record);
 DVBErrReturn DVB_DelDBProgData(int channel);
 
 }  // extern "C"
+
+// The board library's status message, registered by name during the editor's
+// static initialisation. The editor installs no handler for it.
+extern const UINT WM_SEARCHSTATUS;

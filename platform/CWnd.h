@@ -40,13 +40,16 @@ public:
     // anything else returns 0.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // WM_SETICON: bigIcon TRUE for the big icon, FALSE for the small one.
+    HICON SetIcon(HICON icon, BOOL bigIcon);
+
     BOOL IsIconic() const;
     void GetClientRect(RECT* rect) const;
 
 protected:
     // Default painting: the backend draws the model as it stands.
     virtual void Default();
-    virtual void OnPaint();
+    void OnPaint();  // a message handler: reached through the message map
 
     DialogWindow* dialogModel() const;    // the dialog this window is or belongs to
     Control* controlModel() const;        // null for the dialog itself

@@ -44,7 +44,7 @@ void DialogWindow::enable(Control& control, bool enabled)
 {
     control.setEnabled(enabled);
     if (!enabled && m_focus == &control)
-        moveFocus(+1);
+        moveFocus(+1, FocusReason::Program);
 }
 
 void DialogWindow::setFocus(Control* control, FocusReason reason)
@@ -57,7 +57,7 @@ void DialogWindow::setFocus(Control* control, FocusReason reason)
     ++m_revision;
 }
 
-void DialogWindow::moveFocus(int step)
+void DialogWindow::moveFocus(int step, FocusReason reason)
 {
     const auto count = static_cast<int>(m_controls.size());
     if (count == 0)
@@ -72,7 +72,7 @@ void DialogWindow::moveFocus(int step)
     for (int n = 1; n <= count; ++n) {
         Control& candidate = *m_controls[static_cast<std::size_t>(((start + step * n) % count + count) % count)];
         if (candidate.tabStop() && candidate.enabled() && candidate.kind() != ControlKind::Static) {
-            setFocus(&candidate, FocusReason::Tab);
+            setFocus(&candidate, reason);
             return;
         }
     }
@@ -107,7 +107,7 @@ InputResult DialogWindow::key(KeyEvent event)
     case Key::Tab:
         if ((event.modifiers & (ModCtrl | ModAlt)) != 0)
             return InputResult::Ignored;
-        moveFocus((event.modifiers & ModShift) != 0 ? -1 : +1);
+        moveFocus((event.modifiers & ModShift) != 0 ? -1 : +1, FocusReason::Tab);
         return InputResult::Handled;
     case Key::Escape:
         m_host.hostCommand(IDCANCEL);

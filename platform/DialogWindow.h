@@ -109,7 +109,7 @@ public:
 
 private:
     void press(Control& control);
-    void moveFocus(int step);
+    void moveFocus(int step, FocusReason reason);
     InputResult editKey(Control& edit, KeyEvent event);
 
     DialogHost& m_host;
