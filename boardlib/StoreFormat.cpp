@@ -15,17 +15,13 @@ constexpr std::string_view kHeader =
 
 constexpr std::size_t kFieldCount = 24;
 
-// Plain decimal digits that fit T. from_chars alone would accept a minus sign
-// on a signed type; the digit scan keeps every number unsigned in the text.
+// Plain decimal digits that fit T. For an unsigned T, from_chars itself
+// refuses a sign; the channel, the one signed field, must start with a digit.
 template <typename T>
 bool parseNumber(std::string_view field, T& out) noexcept
 {
-    if (field.empty())
+    if (field.empty() || field.front() < '0' || field.front() > '9')
         return false;
-    for (const char c : field) {
-        if (c < '0' || c > '9')
-            return false;
-    }
     const char* end = field.data() + field.size();
     const auto [ptr, ec] = std::from_chars(field.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -87,17 +83,17 @@ void appendLine(std::string& out, const ProgramEntry& e)
 
 std::optional<ProgramEntry> parseLine(std::string_view line)
 {
+    // One pass over the line; a field per tab.
     std::array<std::string_view, kFieldCount> f;
     std::size_t count = 0;
     std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i != line.size() && line[i] != '\t')
+            continue;
         if (count == kFieldCount)
             return std::nullopt;  // more fields than the header names
-        f[count++] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-        if (tab == std::string_view::npos)
-            break;
-        start = tab + 1;
+        f[count++] = line.substr(start, i - start);
+        start = i + 1;
     }
     if (count != kFieldCount)
         return std::nullopt;
@@ -186,17 +182,18 @@ std::optional<std::string> StoreFormat::unescapeName(std::string_view field)
 {
     std::string name;
     name.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == '\r' || c == '\0')
-            return std::nullopt;  // the writer always escapes these
-        if (c != '\\') {
-            name += c;
-            continue;
-        }
-        if (++i == field.size())
-            return std::nullopt;
-        switch (field[i]) {
+    std::size_t i = 0;
+    while (i < field.size()) {
+        // Copy the run up to the next byte that needs a look.
+        std::size_t run = i;
+        while (run < field.size() && field[run] != '\\' && field[run] != '\r' && field[run] != '\0')
+            ++run;
+        name.append(field.data() + i, run - i);
+        if (run == field.size())
+            break;
+        if (field[run] != '\\' || run + 1 == field.size())
+            return std::nullopt;  // a raw CR or NUL (the writer escapes them), or a lone backslash
+        switch (field[run + 1]) {
         case '\\': name += '\\'; break;
         case 't': name += '\t'; break;
         case 'n': name += '\n'; break;
@@ -204,6 +201,7 @@ std::optional<std::string> StoreFormat::unescapeName(std::string_view field)
         case '0': name += '\0'; break;
         default: return std::nullopt;
         }
+        i = run + 2;
     }
     return name;
 }
