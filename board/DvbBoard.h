@@ -6,6 +6,25 @@
 // Order: DVB_OpenBoard, DVB_LoadDBProgData, then any number of record calls,
 // counts, reloads and saves, last DVB_CloseBoard. A call out of that order
 // fails with its code and changes nothing.
+//
+// A failing call changes nothing. Its code is the first of these that applies:
+//   1. the state: every call but DVB_OpenBoard on a closed board ->
+//      DVB_ERR_NOT_OPEN; DVB_OpenBoard on an open board -> DVB_ERR_ALREADY_OPEN;
+//      save, count, get, set and del before a load has succeeded ->
+//      DVB_ERR_NOT_LOADED (so an unloaded list can never overwrite the store);
+//   2. the size (get, set): not 68 -> DVB_ERR_BAD_SIZE;
+//   3. the record pointer (get): null -> DVB_ERR_BAD_ARGUMENT;
+//   4. the channel (get, set, del): below 1 -> DVB_ERR_BAD_CHANNEL;
+//   5. the list: get and del of a missing channel -> DVB_ERR_NO_SUCH_CHANNEL,
+//      set of a taken one -> DVB_ERR_CHANNEL_IN_USE.
+// No call throws. When memory runs out, open reports
+// DVB_ERR_STORE_UNAVAILABLE, load DVB_ERR_STORE_UNREADABLE, save
+// DVB_ERR_STORE_NOT_WRITTEN, get and set DVB_ERR_BAD_ARGUMENT.
+//
+// The store: the file $DBDVBX_STORE when set and not empty, else
+// $XDG_DATA_HOME/quorvel/programs.tsv when XDG_DATA_HOME is absolute, else
+// $HOME/.local/share/quorvel/programs.tsv; resolved when the board opens.
+// Its format is described in boardlib/StoreFormat.h.
 
 #include "platform/WinTypes.h"
 #include "record/TunProgDataTag.h"
@@ -30,22 +49,36 @@ enum DVBErrReturn : std::uint32_t {
 
 extern "C" {
 
-// Opens the board for this window and takes the store's exclusive lock.
+// Opens the board for this window and takes the store's exclusive lock (the
+// file "<store>.lock" beside the store). Creates the store's folder and its
+// missing parents (mode 0700) when needed; the store itself appears with the
+// first save. Any window handle is accepted, null included.
+// DVB_ERR_BUSY: another process has the board open.
+// DVB_ERR_STORE_UNAVAILABLE: no store path, or its folder or lock cannot be
+// set up (a regular file in the folder's path, for one).
 DVBErrReturn DVB_OpenBoard(HWND window);
-// Closes the board, discards the list in memory and releases the lock.
+// Closes the board, discards the list in memory and releases the lock. Any
+// window handle is accepted, so the board can always be closed.
 DVBErrReturn DVB_CloseBoard(HWND window);
 // Replaces the list in memory with the store's; no store file means an empty
-// list. On failure the list in memory stays exactly as it was.
+// list. May be repeated. On failure the list in memory stays exactly as it
+// was (and a board never loaded stays unloaded).
+// DVB_ERR_STORE_UNREADABLE: the store exists but cannot be read.
+// DVB_ERR_STORE_MALFORMED: the store's text is not exactly a valid list.
 DVBErrReturn DVB_LoadDBProgData();
-// Writes the list to the store atomically; on failure the old store stays.
+// Writes the list to the store atomically, entries in channel order; on
+// failure (DVB_ERR_STORE_NOT_WRITTEN) the old store stays as it was and the
+// list in memory is kept for another try.
 DVBErrReturn DVB_SaveDBProgData();
 // count: the number of entries; highest: the highest channel number, 0 for an
 // empty list. Either pointer may be null when its value is not wanted.
 DVBErrReturn DVB_GetDBProgCount(int* count, int* highest);
 // Fills every field of *record, its name included, from the entry `channel`.
-// size must hold 68; it is not written.
+// size must hold 68; it is not written. On failure *record is unchanged.
 DVBErrReturn DVB_GetDBProgData(int channel, int& size, TunProgDataTag* record);
-// Stores record under its own channel number, which must not be in use.
+// Stores a copy of record under its own channel number, which must not be in
+// use: an entry is never overwritten (delete it first). The flags are stored
+// as 0 or 1: any nonzero BOOL reads back as TRUE. record is not written.
 DVBErrReturn DVB_SetDBProgData(int size, TunProgDataTag& record);
 // Removes the entry `channel`, which must exist.
 DVBErrReturn DVB_DelDBProgData(int channel);
