@@ -1,0 +1,89 @@
+#include "platform/backend/desktop/DesktopBackend.h"
+
+#include "platform/AfxBackend.h"
+#include "platform/DialogWindow.h"
+#include "platform/MessageBoxWindow.h"
+#include "platform/backend/desktop/DesktopDialog.h"
+#include "platform/backend/desktop/DesktopMessageBox.h"
+#include "platform/backend/desktop/DialogUnits.h"
+#include "platform/backend/desktop/DisplayConnection.h"
+
+#include <FL/Fl.H>
+
+#include <utility>
+
+namespace {
+
+// The point size of message box text.
+constexpr int kMessagePoints = 8;
+
+// Sets the running dialog for the length of its loop.
+class RunningDialog {
+public:
+    RunningDialog(DesktopDialog*& slot, DesktopDialog& dialog) : m_slot(slot), m_previous(slot) { m_slot = &dialog; }
+    ~RunningDialog() { m_slot = m_previous; }
+    RunningDialog(const RunningDialog&) = delete;
+    RunningDialog& operator=(const RunningDialog&) = delete;
+
+private:
+    DesktopDialog*& m_slot;
+    DesktopDialog* m_previous;
+};
+
+}  // namespace
+
+DesktopBackend::DesktopBackend(std::unique_ptr<DisplayConnection> display) : m_display(std::move(display))
+{
+    // Every focused control shows FLTK's dotted focus box.
+    Fl::visible_focus(1);
+}
+
+DesktopBackend::~DesktopBackend() = default;
+
+LoopEnd DesktopBackend::runDialog(DialogWindow& dialog)
+{
+    if (m_display->lost())
+        return LoopEnd::InputLost;
+    DesktopDialog view(dialog);
+    RunningDialog running(m_dialog, view);
+    view.open();
+    while (!dialog.ended()) {
+        // Commands run inside the event handlers Fl::wait calls.
+        const int windows = Fl::wait();
+        if (m_display->lost())
+            return LoopEnd::InputLost;
+        // Nothing is shown any more: no input can come.
+        if (windows == 0 && !dialog.ended())
+            return LoopEnd::InputLost;
+        view.refresh();
+    }
+    return LoopEnd::Ended;
+}
+
+void DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
+{
+    if (m_display->lost()) {
+        AfxNoteInputLost();
+        box.pressOk();
+        return;
+    }
+    DesktopDialog* ownerView = (m_dialog != nullptr && owner == &m_dialog->model()) ? m_dialog : nullptr;
+    // The dialog shows what the handler has done so far under the box.
+    if (ownerView != nullptr)
+        ownerView->refresh();
+    {
+        const DialogUnits units = DialogUnits::measure(DialogUnits::fontPixels(kMessagePoints));
+        DesktopMessageBox view(box, units, ownerView);
+        view.open();
+        while (!box.dismissed()) {
+            Fl::wait();
+            if (m_display->lost()) {
+                AfxNoteInputLost();
+                box.pressOk();
+            }
+        }
+    }
+    // The keyboard goes back to the dialog, to the control the model names.
+    if (ownerView != nullptr)
+        ownerView->refresh();
+}

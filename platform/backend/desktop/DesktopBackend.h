@@ -1,0 +1,26 @@
+#pragma once
+// The desktop backend: the dialog in a window of the X display, drawn by
+// FLTK, with modal message boxes over it. The modal loops run FLTK's event
+// loop until the model says they are over, or until the display connection
+// breaks (see DisplayConnection), which returns LoopEnd::InputLost.
+
+#include "platform/Backend.h"
+
+#include <memory>
+
+class DesktopDialog;
+class DisplayConnection;
+
+class DesktopBackend : public Backend {
+public:
+    explicit DesktopBackend(std::unique_ptr<DisplayConnection> display);
+    ~DesktopBackend() override;
+
+    LoopEnd runDialog(DialogWindow& dialog) override;
+    void runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override;
+
+private:
+    std::unique_ptr<DisplayConnection> m_display;
+    // The dialog whose loop is running, for the message boxes it shows.
+    DesktopDialog* m_dialog = nullptr;
+};

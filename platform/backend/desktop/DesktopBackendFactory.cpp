@@ -1,0 +1,23 @@
+#include "platform/backend/desktop/DesktopBackendFactory.h"
+
+#include "platform/backend/desktop/DesktopBackend.h"
+#include "platform/backend/desktop/DisplayConnection.h"
+
+#include <X11/Xlib.h>
+
+bool desktopDisplayAvailable()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+std::unique_ptr<Backend> createDesktopBackend()
+{
+    auto display = DisplayConnection::open();
+    if (!display)
+        return nullptr;
+    return std::make_unique<DesktopBackend>(std::move(display));
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The X display the desktop backend draws on. It is opened here (not by
+// FLTK, which would exit the process when it cannot), handed to FLTK, and
+// watched: when the connection breaks (the X server ended, the network went
+// away), Xlib calls our exit handler instead of exiting the process, the
+// connection is marked lost and every later Xlib call returns at once. The
+// modal loops see lost() and return, so the program ends through its normal
+// path with exit status 2.
+//
+// Xlib's error handlers are process-wide; the previous ones are restored on
+// destruction. Only one connection may exist at a time.
+
+#include <cstdint>
+#include <memory>
+
+struct _XDisplay;
+
+enum class DisplayState : std::uint8_t { Open, Lost };
+
+class DisplayConnection {
+    struct OpenToken {};
+    struct SavedHandlers;
+
+public:
+    // Opens $DISPLAY and gives it to FLTK; null when it cannot be opened.
+    static std::unique_ptr<DisplayConnection> open();
+
+    // Use open().
+    DisplayConnection(OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous);
+
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+    // Closes the display (also a lost one: Xlib then only frees its memory).
+    ~DisplayConnection();
+
+    bool lost() const { return m_state == DisplayState::Lost; }
+
+private:
+    static void onConnectionLost(_XDisplay* display, void* self);
+
+    _XDisplay* m_display;
+    std::unique_ptr<SavedHandlers> m_previous;
+    DisplayState m_state = DisplayState::Open;
+};

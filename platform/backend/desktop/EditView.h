@@ -1,0 +1,35 @@
+#pragma once
+// An edit of the dialog over FLTK's native single-line input: it scrolls
+// horizontally, takes any length of text, selects with mouse and keys and
+// copies and pastes through the clipboard. Every change the widget makes goes
+// into the model at once (Control::syncFromView); the dialog's keys (Tab,
+// Enter, Escape, accelerators) go to the dialog's routing instead.
+
+#include "platform/backend/desktop/ControlView.h"
+
+#include <FL/Fl_Input.H>
+
+class DesktopDialog;
+struct PixelRect;
+
+class EditView : public Fl_Input, public ControlView {
+public:
+    EditView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels);
+
+    Control& control() const override { return m_control; }
+    Fl_Widget& widget() override { return *this; }
+    // Sets the text only when it differs (setting it moves the caret) and the
+    // selection when the model's differs from the widget's.
+    void showModel() override;
+
+    int handle(int event) override;
+
+private:
+    // Copies the widget's text and selection into the model when they differ.
+    void copyToModel();
+    // copyToModel, then the view is refreshed from the model.
+    void storeInModel();
+
+    DesktopDialog& m_dialog;
+    Control& m_control;
+};
