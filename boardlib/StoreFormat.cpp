@@ -15,13 +15,12 @@ constexpr std::string_view kHeader =
 
 constexpr std::size_t kFieldCount = 24;
 
-// Plain decimal digits that fit T. For an unsigned T, from_chars itself
-// refuses a sign; the channel, the one signed field, must start with a digit.
+// Plain decimal digits that fit T. from_chars takes no blanks and no plus
+// sign, and no minus sign for an unsigned T; a negative channel is below 1
+// and refused by the caller.
 template <typename T>
 bool parseNumber(std::string_view field, T& out) noexcept
 {
-    if (field.empty() || field.front() < '0' || field.front() > '9')
-        return false;
     const char* end = field.data() + field.size();
     const auto [ptr, ec] = std::from_chars(field.data(), end, out);
     return ec == std::errc() && ptr == end;

@@ -115,8 +115,9 @@ std::vector<MalformedRow> malformedRows()
         {"unknown escape", storeWithField(Name, "a\\x41")},
         {"upper-case escape", storeWithField(Name, "a\\T")},
         {"lone trailing backslash", storeWithField(Name, "Four\\")},
-        {"raw carriage return", storeWithField(Name, "Fo\rur")},
-        {"raw NUL", storeWithField(Name, "Fo\0ur"s)},
+        // A raw byte before a letter that would make an escape of it.
+        {"raw carriage return", storeWithField(Name, "Fo\rtur")},
+        {"raw NUL", storeWithField(Name, "Fo\0nur"s)},
     };
 }
 
