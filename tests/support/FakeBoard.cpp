@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+FakeBoard::FakeBoard()
+{
+    // The fake holds strings until process exit. Making one here completes
+    // the string table before the fake, so the table is destroyed after it.
+    const CString warmUp("string table");
+    (void)warmUp;
+}
+
 FakeBoard& FakeBoard::instance()
 {
     static FakeBoard fake;

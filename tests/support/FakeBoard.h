@@ -66,7 +66,7 @@ public:
     const TunProgDataTag& scriptedRecord() const { return m_record; }
 
 private:
-    FakeBoard() = default;
+    FakeBoard();
 
     std::map<BoardCall, std::deque<DVBErrReturn>> m_results;
     std::vector<LoggedCall> m_calls;
