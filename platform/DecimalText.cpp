@@ -39,7 +39,10 @@ std::optional<long long> parseDecimal(std::string_view text, long long minimum, 
         const auto limit = static_cast<unsigned long long>(-(minimum + 1)) + 1;  // |minimum| without overflow
         if (magnitude > limit)
             return std::nullopt;
-        return magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1;
+        const long long value = magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1;
+        if (value > maximum)  // a range that lies wholly below zero
+            return std::nullopt;
+        return value;
     }
     if (maximum < 0 || magnitude > static_cast<unsigned long long>(maximum))
         return std::nullopt;
