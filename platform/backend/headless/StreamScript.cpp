@@ -166,14 +166,30 @@ std::string StreamScript::quote(std::string_view text)
 
 std::string StreamScript::unescape(std::string_view text)
 {
+    // Every escape that quote() writes is undone, so that a text copied from
+    // a state dump types back the same bytes. Anything else stays as it is.
+    const auto hexDigit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
     std::string plain;
     plain.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char next = text[i + 1];
-            if (next == 't' || next == 'n' || next == '\\') {
-                plain += next == 't' ? '\t' : next == 'n' ? '\n' : '\\';
+            if (next == 't' || next == 'n' || next == 'r' || next == '\\' || next == '"') {
+                plain += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
                 ++i;
+                continue;
+            }
+            if (next == 'x' && i + 3 < text.size() && hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
+                plain += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+                i += 3;
                 continue;
             }
         }

@@ -3,7 +3,8 @@
 // every message box, state dump and the dialog's end written to another.
 //
 //   type ID TEXT    click into edit ID, select all, type TEXT over it
-//                   (TEXT is the rest of the line; \t \n \\ are escapes)
+//                   (TEXT is the rest of the line; \t \n \r \\ \" and \xHH
+//                   are escapes, as in the output's quoted texts)
 //   text TEXT       type TEXT at the caret of the focused edit
 //   click ID        click control ID (press a button, toggle a check box,
 //                   focus an edit)
@@ -40,7 +41,8 @@ public:
     static void printState(const DialogWindow& dialog, std::ostream& output);
     // TEXT in double quotes with \" \\ \t \n \r and \xHH for other control bytes.
     static std::string quote(std::string_view text);
-    // The script's escapes \t \n \\ undone.
+    // The script's escapes undone: \t \n \r \\ \" and \xHH, every one that
+    // quote writes; any other backslash stands for itself.
     static std::string unescape(std::string_view text);
 
 private:

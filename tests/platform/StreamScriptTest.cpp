@@ -1,0 +1,154 @@
+// The scripted mode's stream: quoting of texts, the state dump, and lines
+// that cannot be understood.
+
+#include "TestDialogTemplate.h"
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/headless/StreamScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace testdlg;
+using namespace std::string_literals;
+
+struct QuoteRow {
+    const char* name;
+    std::string plain;
+    std::string quoted;
+};
+
+TEST(StreamScript, QuoteEscapesAndUnescapeUndoesIt)
+{
+    const QuoteRow rows[] = {
+        {"plain", "Das Erste HD", "\"Das Erste HD\""},
+        {"empty", "", "\"\""},
+        {"tab and newline", "a\tb\nc", "\"a\\tb\\nc\""},
+        {"carriage return", "a\r\n", "\"a\\r\\n\""},
+        {"quotes", "say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"backslashes", "C:\\dir\\", "\"C:\\\\dir\\\\\""},
+        {"a backslash before t", "\\t", "\"\\\\t\""},
+        {"control bytes", "\x01\x1B[0m\x7F", "\"\\x01\\x1B[0m\\x7F\""},
+        {"NUL", "a\0b"s, "\"a\\x00b\""},
+        {"UTF-8 passes through", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+    };
+    for (const QuoteRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string quoted = StreamScript::quote(row.plain);
+        EXPECT_EQ(quoted, row.quoted);
+        // What a state dump shows between its quotes types back the same bytes.
+        EXPECT_EQ(StreamScript::unescape(std::string_view(quoted).substr(1, quoted.size() - 2)), row.plain);
+    }
+}
+
+TEST(StreamScript, UnescapeLeavesOtherBackslashesAlone)
+{
+    EXPECT_EQ(StreamScript::unescape("a\\qb"), "a\\qb");
+    EXPECT_EQ(StreamScript::unescape("trailing\\"), "trailing\\");
+    EXPECT_EQ(StreamScript::unescape("\\x4"), "\\x4");
+    EXPECT_EQ(StreamScript::unescape("\\xZZ"), "\\xZZ");
+    EXPECT_EQ(StreamScript::unescape("\\x41\\x6a"), "Aj");
+}
+
+TEST(StreamScript, PrintStateListsFocusAndEveryControlInTemplateOrder)
+{
+    TestDialog dlg;
+    dlg.control(kEditA).setText("line\tone \"q\"");
+    dlg.control(kCheck).setChecked(true);
+    dlg.window.enable(dlg.control(kOk), false);
+    dlg.window.setFocus(&dlg.control(kEditB));
+
+    std::ostringstream out;
+    StreamScript::printState(dlg.window, out);
+    EXPECT_EQ(out.str(),
+              "state focus=11\n"
+              "control 10 edit enabled \"line\\tone \\\"q\\\"\"\n"
+              "control 11 edit enabled \"\"\n"
+              "control 12 check enabled checked \"Check\"\n"
+              "control 13 button enabled \"Press\"\n"
+              "control 14 button disabled \"Never\"\n"
+              "control 1 button disabled \"OK\"\n"
+              "control 15 static enabled \"Label\"\n"
+              "end\n");
+
+    dlg.window.setFocus(nullptr);
+    out.str("");
+    StreamScript::printState(dlg.window, out);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "state focus=0");
+}
+
+TEST(StreamScript, ActionsReachTheDialog)
+{
+    TestDialog dlg;
+    std::istringstream in("type 10 a\\tb\n"
+                          "text \\x21\n"
+                          "click 12\n"
+                          "key shift+tab\n"
+                          "key Space\n"
+                          "close\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+    StreamScript script(in, out, errors);
+    while (script.runNext(dlg.window)) {
+    }
+    EXPECT_EQ(dlg.control(kEditA).text(), "a\tb!");
+    EXPECT_TRUE(dlg.control(kCheck).checked());
+    EXPECT_EQ(dlg.focusId(), kEditB);  // Shift+Tab from the check box; Space typed a blank there
+    EXPECT_EQ(dlg.control(kEditB).text(), " ");
+    EXPECT_EQ(dlg.host.commands, (std::vector<UINT>{kCheck, IDCANCEL}));
+    EXPECT_EQ(errors.str(), "");
+}
+
+struct BadLineRow {
+    const char* line;
+    const char* error;
+};
+
+TEST(StreamScript, ALineThatCannotBeUnderstoodIsReportedWithItsNumberAndEndsTheScript)
+{
+    const BadLineRow rows[] = {
+        {"frobnicate 13", "script line 4: unknown action 'frobnicate'"},
+        {"Click 13", "script line 4: unknown action 'Click'"},
+        {"click 999", "script line 4: no control with id '999'"},
+        {"click abc", "script line 4: no control with id 'abc'"},
+        {"click", "script line 4: no control with id ''"},
+        {"type 13 x", "script line 4: no edit with id '13'"},
+        {"type 4711 x", "script line 4: no edit with id '4711'"},
+        {"key Hyper+Q", "script line 4: unknown key 'Hyper+Q'"},
+        {"key Shift+", "script line 4: unknown key 'Shift+'"},
+        {"key", "script line 4: unknown key ''"},
+    };
+    for (const BadLineRow& row : rows) {
+        SCOPED_TRACE(row.line);
+        TestDialog dlg;
+        // A dump, a blank line and a comment come first: they count as lines.
+        std::istringstream in("state\n\n# a comment\n"s + row.line + "\nclick 13\n");
+        std::ostringstream out;
+        std::ostringstream errors;
+        StreamScript script(in, out, errors);
+        HeadlessBackend backend(script);
+        EXPECT_EQ(backend.runDialog(dlg.window), LoopEnd::InputLost);
+        EXPECT_EQ(errors.str(), std::string(row.error) + "\n");
+        EXPECT_TRUE(dlg.host.commands.empty()) << "the line after the bad one ran";
+        EXPECT_EQ(out.str().rfind("state focus=", 0), 0u);
+    }
+}
+
+TEST(StreamScript, TheEndOfInputEndsTheScriptWithoutAnError)
+{
+    TestDialog dlg;
+    std::istringstream in("click 13\n\n   \n# done\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+    StreamScript script(in, out, errors);
+    EXPECT_TRUE(script.runNext(dlg.window));
+    EXPECT_FALSE(script.runNext(dlg.window));
+    EXPECT_EQ(dlg.host.commands, std::vector<UINT>{kButton});
+    EXPECT_EQ(errors.str(), "");
+}
+
+}  // namespace
