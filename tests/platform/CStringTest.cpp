@@ -1,0 +1,191 @@
+// CString: one handle into the string table, shared by copies, copied on the
+// first write, with handle 0 as the shared empty string.
+
+#include "platform/CString.h"
+#include "platform/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::size_t liveStrings()
+{
+    return StringTable::instance().liveCount();
+}
+
+std::uint32_t refs(const CString& s)
+{
+    return StringTable::instance().refCount(s.handle());
+}
+
+TEST(CString, ACopySharesTheHandleAndCountsAReference)
+{
+    const CString original("shared text");
+    ASSERT_NE(original.handle(), 0u);
+    EXPECT_EQ(refs(original), 1u);
+    {
+        const CString copy(original);  // NOLINT(performance-unnecessary-copy-initialization)
+        CString assigned;
+        assigned = original;
+        EXPECT_EQ(copy.handle(), original.handle());
+        EXPECT_EQ(assigned.handle(), original.handle());
+        EXPECT_EQ(refs(original), 3u);
+    }
+    EXPECT_EQ(refs(original), 1u);
+    EXPECT_EQ(original, "shared text");
+}
+
+struct WriteRow {
+    const char* name;
+    std::function<void(CString&)> write;
+    const char* expected;
+};
+
+TEST(CString, WritingToOneOfTwoSharersLeavesTheOtherIntact)
+{
+    const WriteRow rows[] = {
+        {"+=", [](CString& s) { s += " more"; }, "before more"},
+        {"Format", [](CString& s) { s.Format("%u", 42u); }, "42"},
+        {"Format with its own text", [](CString& s) { s.Format("<%s>", s.GetString()); }, "<before>"},
+        {"= const char*", [](CString& s) { s = "other"; }, "other"},
+        {"= string_view", [](CString& s) { s = std::string_view("view"); }, "view"},
+        {"= another CString", [](CString& s) { s = CString("third"); }, "third"},
+        {"= its own text", [](CString& s) { s = s.GetString(); }, "before"},
+        {"+= its own text", [](CString& s) { s += s.view(); }, "beforebefore"},
+        {"Empty", [](CString& s) { s.Empty(); }, ""},
+    };
+    for (const WriteRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t live = liveStrings();
+        {
+            CString kept("before");
+            CString written(kept);
+            row.write(written);
+            EXPECT_EQ(written, row.expected);
+            EXPECT_EQ(kept, "before");
+            EXPECT_EQ(refs(kept), 1u);
+            if (written.handle() != 0) {
+                EXPECT_EQ(refs(written), 1u);
+            }
+        }
+        EXPECT_EQ(liveStrings(), live);
+    }
+}
+
+TEST(CString, WritingToAnUnsharedStringKeepsItsTextRight)
+{
+    CString s("ab");
+    s += s.view();
+    EXPECT_EQ(s, "abab");
+    s = s.GetString();
+    EXPECT_EQ(s, "abab");
+    s = std::string_view(s.view()).substr(1, 2);
+    EXPECT_EQ(s, "ba");
+    s.Format("%s%s", s.GetString(), s.GetString());
+    EXPECT_EQ(s, "baba");
+}
+
+TEST(CString, SelfAssignmentKeepsTextAndCount)
+{
+    const std::size_t live = liveStrings();
+    {
+        CString s("self");
+        CString& alias = s;
+        s = alias;
+        EXPECT_EQ(s, "self");
+        EXPECT_EQ(refs(s), 1u);
+        s = std::move(alias);
+        EXPECT_EQ(s, "self");
+        EXPECT_EQ(refs(s), 1u);
+    }
+    EXPECT_EQ(liveStrings(), live);
+}
+
+TEST(CString, TheEmptyStringIsHandleZeroAndNeverFreed)
+{
+    const std::size_t live = liveStrings();
+    CString fromNothing;
+    CString fromEmptyText("");
+    CString fromNull(static_cast<const char*>(nullptr));
+    CString formatted;
+    formatted.Format("%s", "");
+    CString emptied("x");
+    emptied.Empty();
+    CString movedFrom("moved");
+    CString target(std::move(movedFrom));
+    CString appendedNothing;
+    appendedNothing += "";
+    for (const CString* s : {&fromNothing, &fromEmptyText, &fromNull, &formatted, &emptied, &movedFrom, &appendedNothing}) {
+        EXPECT_EQ(s->handle(), 0u);
+        EXPECT_TRUE(s->IsEmpty());
+        EXPECT_STREQ(s->GetString(), "");
+        EXPECT_EQ(s->GetLength(), 0);
+    }
+    {
+        // Many copies and releases of the empty string leave it standing.
+        CString a;
+        CString b(a);
+        CString c;
+        c = b;
+        c = std::move(a);
+    }
+    EXPECT_STREQ(CString().GetString(), "");
+    EXPECT_EQ(liveStrings(), live + 1);  // "moved", now in target
+}
+
+TEST(CString, ABlockOfCopiesMovesAndAssignmentsLeaksNothing)
+{
+    const std::size_t live = liveStrings();
+    {
+        CString a("alpha");
+        CString b = a;
+        CString c(std::move(b));
+        CString d;
+        d = c;
+        d += "!";
+        CString e;
+        e = std::move(d);
+        a = e.GetString();
+        b = "beta";
+        c.Format("%s-%s", a.GetString(), b.GetString());
+        CString f[4] = {a, b, c, e};
+        f[0] = f[3];
+        f[1] = std::move(f[2]);
+        f[2] += f[1].view();
+        EXPECT_EQ(c, "alpha!-beta");
+        EXPECT_EQ(f[2], "alpha!-beta");
+        EXPECT_GT(liveStrings(), live);
+    }
+    EXPECT_EQ(liveStrings(), live);
+}
+
+TEST(CString, FormatWritesLongResultsWhole)
+{
+    const std::string filler(1500, 'x');
+    CString s("short");
+    s.Format("%u|%s|%u", 4294967295u, filler.c_str(), 0u);
+    const std::string expected = "4294967295|" + filler + "|0";
+    EXPECT_EQ(s.GetLength(), static_cast<int>(expected.size()));
+    EXPECT_EQ(s.view(), expected);
+    EXPECT_EQ(s.GetString()[expected.size()], '\0');
+}
+
+TEST(CString, KeepsUtf8ByteForByte)
+{
+    // German, the euro sign, an emoji, and bytes that are not UTF-8 at all.
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xFE";
+    CString s(text);
+    EXPECT_EQ(s.view(), text);
+    EXPECT_EQ(s.GetLength(), static_cast<int>(text.size()));  // bytes, not characters
+    EXPECT_EQ(std::string(s.GetString()), text);
+    CString copy = s;
+    copy += "\xC3\xA9";
+    EXPECT_EQ(copy.view(), text + "\xC3\xA9");
+    EXPECT_EQ(s.view(), text);
+}
+
+}  // namespace
