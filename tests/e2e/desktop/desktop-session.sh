@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop window: the editor under Xvfb, driven with
+# xdotool as a person would, against temporary store files.
+#   desktop-session.sh QUORVEL_EXECUTABLE
+# Exit status 0 when every scenario passed, 77 (skipped) when Xvfb is not
+# installed, 1 otherwise.
+set -euo pipefail
+
+exe=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed (apt-get install xvfb)"
+  exit 77
+fi
+for tool in xdotool xprop xwininfo; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (apt-get install xdotool x11-utils)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+# shellcheck source=xsession.sh
+source "$here/xsession.sh"
+cleanup() {
+  qv_stop_editor
+  qv_stop_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# FLTK's font library keeps caches for the life of the process.
+export LSAN_OPTIONS="suppressions=$here/fltk-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The message box caption is the application title: the executable's name.
+title=$(basename "$exe")
+title=${title%.*}
+dialog_name='^Quorvel v1\.0$'
+box_name="^${title}\$"
+
+header=$'Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\tModulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\tPMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2'
+entry1=$'1\tDas Erste\t11836000\t1\t0\t28106\t1101\t1\t28106\t2\t3\t27500000\t1\t0\t1\t101\t102\t100\t104\t0\t0\t0\t0\t0'
+entry2=$'2\tZDF\t11953000\t1\t0\t28006\t1079\t1\t28006\t2\t3\t27500000\t0\t1\t1\t110\t120\t100\t130\t0\t0\t0\t0\t0'
+entry3=$'3\t3sat\t11953000\t1\t0\t28007\t1079\t1\t28007\t2\t3\t27500000\t0\t1\t1\t210\t220\t200\t230\t0\t0\t0\t0\t0'
+# Entry 2 after the session: new name, Video-PID 6110, Audio-PID 121, 22 kHz on.
+edited2=$'2\tZDF HD\t11953000\t1\t0\t28006\t1079\t1\t28006\t2\t3\t27500000\t1\t1\t1\t6110\t121\t100\t130\t0\t0\t0\t0\t0'
+
+write_store() {
+  printf '%s\n' "$header" "$@" >"$work/programs.tsv"
+}
+
+# No message box shows up within half a second.
+expect_no_box() {
+  sleep 0.5
+  [[ -z "$(qv_windows "$box_name" || true)" ]] || qv_fail "unexpected message box: $1"
+}
+
+# The window the editor shows first: caption, both icon sizes for the window
+# manager, fixed size, centred on the 1280 x 1024 screen.
+check_dialog_window() {
+  local dialog=$1
+  local properties
+  properties=$(xprop -id "$dialog" WM_NAME _NET_WM_ICON WM_NORMAL_HINTS)
+  grep -q 'WM_NAME(STRING) = "Quorvel v1.0"' <<<"$properties" || qv_fail "caption: $properties"
+  grep -q 'Icon (32 x 32)' <<<"$properties" || qv_fail "no 32 x 32 window icon"
+  grep -q 'Icon (16 x 16)' <<<"$properties" || qv_fail "no 16 x 16 window icon"
+  local x y w h
+  read -r x y w h < <(qv_geometry "$dialog")
+  grep -q "program specified minimum size: $w by $h" <<<"$properties" &&
+    grep -q "program specified maximum size: $w by $h" <<<"$properties" || qv_fail "the window is resizable"
+  (( (x + w / 2 - 640) ** 2 <= 4 && (y + h / 2 - 512) ** 2 <= 4 )) || qv_fail "not centred: $x $y $w $h"
+}
+
+scenario_session() {
+  echo "--- session: open, load, fetch channel 2, edit, save, close"
+  write_store "$entry1" "$entry2" "$entry3"
+  qv_start_editor "$work/programs.tsv"
+  local dialog
+  dialog=$(qv_window "$dialog_name")
+  check_dialog_window "$dialog"
+  qv_focus "$dialog"
+
+  # Only Open Board and OK are enabled: a click on Load Prog's does nothing
+  # (it would report that no board is open).
+  qv_click "$dialog" loadprogs
+  expect_no_box "a disabled button reacted to a click"
+  # Escape and Alt+F4 send Cancel, which the editor ignores.
+  qv_key Escape alt+F4
+  sleep 0.3
+  qv_window "$dialog_name" >/dev/null
+
+  # The focus starts on Open Board and follows the buttons.
+  qv_key Return          # Open Board, then the focus is on Load Prog's
+  qv_key KP_Enter        # Load Prog's
+  qv_key Tab             # into Channel, its text selected
+  qv_type 2
+  qv_click "$dialog" load
+  qv_key Tab             # Load -> Name, its text selected
+  qv_type "ZDF HD"
+  qv_click "$dialog" videopid
+  qv_key ctrl+a
+  qv_type 6110
+  qv_click "$dialog" 22khz
+
+  # A value out of range: the prompt, then the focus is back in the refused
+  # field with its text selected, so typing replaces it.
+  qv_click "$dialog" audiopid
+  qv_key ctrl+a
+  qv_type 70000
+  qv_click "$dialog" save
+  local box
+  box=$(qv_window "$box_name")
+  qv_key Return
+  qv_wait_for "the prompt to close" qv_window_gone "$box_name"
+  qv_type 121
+
+  qv_click "$dialog" save
+  qv_click "$dialog" saveprogs
+  expect_no_box "saving failed"
+  qv_click "$dialog" closeboard
+  qv_key Return          # the focus is on OK after Close Board
+  qv_expect_exit 0
+
+  printf '%s\n' "$header" "$entry1" "$edited2" "$entry3" >"$work/expected.tsv"
+  diff -u "$work/expected.tsv" "$work/programs.tsv" || qv_fail "the store does not hold the edited entry 2 alone"
+}
+
+scenario_failing_call() {
+  echo "--- failing call: a malformed store, the box is modal"
+  write_store "$entry1" $'2\tbroken'
+  cp "$work/programs.tsv" "$work/malformed.tsv"
+  qv_start_editor "$work/programs.tsv"
+  local dialog
+  dialog=$(qv_window "$dialog_name")
+  qv_focus "$dialog"
+  qv_key Return          # Open Board
+  qv_key Return          # Load Prog's fails: "Error on DVB_LoadDBProgData"
+
+  local dismiss
+  for dismiss in Return space Escape click; do
+    local box
+    box=$(qv_window "$box_name")
+    local bx by bw bh dx dy dw dh
+    read -r bx by bw bh < <(qv_geometry "$box")
+    read -r dx dy dw dh < <(qv_geometry "$dialog")
+    (( (bx + bw / 2 - dx - dw / 2) ** 2 <= 4 && (by + bh / 2 - dy - dh / 2) ** 2 <= 4 )) ||
+      qv_fail "the box is not centred on the dialog"
+    # The dialog takes no input meanwhile: Close Board would enable OK and
+    # move the focus there.
+    qv_click "$dialog" closeboard
+    qv_key Tab
+    qv_window "$box_name" >/dev/null
+    if [[ $dismiss == click ]]; then
+      # The box's one button fills its middle, below the text.
+      xdotool mousemove --window "$box" $((bw / 2)) $((bh - bh / 5)) click 1
+    else
+      qv_key "$dismiss"
+    fi
+    qv_wait_for "the box to close ($dismiss)" qv_window_gone "$box_name"
+    # The focus is still on Load Prog's: Return tries again and fails again.
+    [[ $dismiss == click ]] || qv_key Return
+  done
+
+  qv_click "$dialog" closeboard
+  qv_click "$dialog" ok
+  qv_expect_exit 0
+  cmp -s "$work/malformed.tsv" "$work/programs.tsv" || qv_fail "the store changed"
+}
+
+scenario_display_lost() {
+  echo "--- the X server goes away: the editor ends with status 2, no crash"
+  write_store "$entry1"
+  qv_start_editor "$work/programs.tsv"
+  qv_window "$dialog_name" >/dev/null
+  qv_stop_display
+  qv_expect_exit 2
+  grep -q 'lost the connection to the X display' "$work/editor.err" || qv_fail "no word on the lost display"
+  if grep -Eq 'Sanitizer|runtime error|Segmentation' "$work/editor.err"; then
+    cat "$work/editor.err" >&2
+    qv_fail "the editor did not end cleanly"
+  fi
+}
+
+qv_start_display
+scenario_session
+scenario_failing_call
+qv_stop_display
+qv_start_display
+scenario_display_lost
+echo "PASS"
