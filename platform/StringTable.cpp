@@ -4,9 +4,16 @@
 
 StringTable& StringTable::instance()
 {
-    // Built on first use, so strings in other objects' static initialisers work.
-    static StringTable table;
-    return table;
+    // Built on first use, so strings in other objects' static initialisers
+    // work, and never destroyed, so strings in static objects destroyed after
+    // it (in any order at exit) can still release their handles.
+    union Immortal {
+        StringTable table;
+        Immortal() : table() {}
+        ~Immortal() {}
+    };
+    static Immortal storage;
+    return storage.table;
 }
 
 StringTable::StringTable()
