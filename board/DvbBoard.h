@@ -18,8 +18,8 @@
 //   5. the list: get and del of a missing channel -> DVB_ERR_NO_SUCH_CHANNEL,
 //      set of a taken one -> DVB_ERR_CHANNEL_IN_USE.
 // No call throws. When memory runs out, open reports
-// DVB_ERR_STORE_UNAVAILABLE, load DVB_ERR_STORE_UNREADABLE, save
-// DVB_ERR_STORE_NOT_WRITTEN, get and set DVB_ERR_BAD_ARGUMENT.
+// DVB_ERR_STORE_UNAVAILABLE, save DVB_ERR_STORE_NOT_WRITTEN, load, get and
+// set DVB_ERR_OUT_OF_MEMORY.
 //
 // The store: the file $DBDVBX_STORE when set and not empty, else
 // $XDG_DATA_HOME/quorvel/programs.tsv when XDG_DATA_HOME is absolute, else
@@ -45,6 +45,7 @@ enum DVBErrReturn : std::uint32_t {
     DVB_ERR_STORE_MALFORMED = 11,   // the store's contents are not a valid list
     DVB_ERR_STORE_NOT_WRITTEN = 12, // the store could not be written; the old one is intact
     DVB_ERR_STORE_UNAVAILABLE = 13, // the store's folder or lock cannot be set up
+    DVB_ERR_OUT_OF_MEMORY = 14,     // the library ran out of memory; nothing changed
 };
 
 extern "C" {

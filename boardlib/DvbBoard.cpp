@@ -41,7 +41,7 @@ DVBErrReturn DVB_LoadDBProgData()
     try {
         return board().load();
     } catch (...) {
-        return DVB_ERR_STORE_UNREADABLE;  // the store did not fit in memory
+        return DVB_ERR_OUT_OF_MEMORY;  // the store did not fit in memory
     }
 }
 
@@ -64,8 +64,7 @@ DVBErrReturn DVB_GetDBProgData(int channel, int& size, TunProgDataTag* record)
     try {
         return board().get(channel, size, record);
     } catch (...) {
-        // FIXME: no code says "out of memory"; the name could not be copied.
-        return DVB_ERR_BAD_ARGUMENT;
+        return DVB_ERR_OUT_OF_MEMORY;  // the name could not be copied
     }
 }
 
@@ -74,8 +73,7 @@ DVBErrReturn DVB_SetDBProgData(int size, TunProgDataTag& record)
     try {
         return board().set(size, record);
     } catch (...) {
-        // FIXME: no code says "out of memory"; the name could not be copied.
-        return DVB_ERR_BAD_ARGUMENT;
+        return DVB_ERR_OUT_OF_MEMORY;  // the name could not be copied
     }
 }
 
