@@ -96,10 +96,12 @@ void CheckBoxView::draw()
     draw_box(FL_DOWN_BOX, boxX, boxY, side, side, face);
     if (m_checked) {
         fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
+        // A tick inside the sunken frame (2 pixels each side).
+        const int inner = side - 4;
+        const int left = boxX + 2;
+        const int top = boxY + 2;
         fl_line_style(FL_SOLID, 2);
-        const int left = boxX + 3;
-        const int bottom = boxY + side - 4;
-        fl_line(left, boxY + side / 2, left + (side - 6) / 3, bottom, boxX + side - 3, boxY + 3);
+        fl_line(left + 1, top + inner / 2, left + inner / 3 + 1, top + inner - 2, left + inner - 2, top + 1);
         fl_line_style(0);
     }
 
