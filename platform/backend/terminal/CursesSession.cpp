@@ -33,6 +33,29 @@ bool takesOscTitle(const char* term)
     return false;
 }
 
+// Home, End, Insert, Delete and Shift+Tab as terminals send them whatever their terminal
+// type claims (tmux sends "\E[1~" for Home under TERM=xterm, and "\E[Z"
+// for Shift+Tab under TERM=linux, whose description has no such key). Only
+// sequences the terminal type leaves free, or binds to an extended key
+// (beyond KEY_MAX) that nobody here reads, are bound.
+void defineAlternativeKeys()
+{
+    struct Alternative {
+        const char* sequence;
+        int code;
+    };
+    static constexpr Alternative kAlternatives[] = {
+        {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
+        {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
+        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[Z", KEY_BTAB},
+    };
+    for (const Alternative& alternative : kAlternatives) {
+        const int bound = key_defined(alternative.sequence);
+        if (bound == 0 || bound > KEY_MAX)
+            define_key(alternative.sequence, alternative.code);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CursesSession> CursesSession::start()
@@ -64,6 +87,7 @@ CursesSession::CursesSession(Token, screen* session) : m_screen(session)
     }
     set_escdelay(25);
     applyModes();
+    defineAlternativeKeys();
 }
 
 CursesSession::~CursesSession()

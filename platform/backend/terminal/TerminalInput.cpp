@@ -113,6 +113,27 @@ InputEvent TerminalInput::translateChar(wchar_t c)
     return event;
 }
 
+bool TerminalInput::skipUnknownSequence()
+{
+    // ncurses hands over a lone Escape after the escape delay; when more
+    // follows at once, a key the terminal type does not describe sent it.
+    wtimeout(stdscr, 0);
+    wint_t next = 0;
+    if (wget_wch(stdscr, &next) != OK)
+        return false;  // Escape alone
+    if (next != L'[' && next != L'O') {
+        unget_wch(static_cast<wchar_t>(next));  // Escape typed just before another key
+        return false;
+    }
+    // Drop the whole control sequence: parameters up to the final byte.
+    wint_t byte = 0;
+    while (wget_wch(stdscr, &byte) == OK) {
+        if (byte >= 0x40 && byte <= 0x7E && !(next == L'[' && byte == L'['))
+            break;
+    }
+    return true;
+}
+
 bool TerminalInput::terminalGone() const
 {
     pollfd fd{STDIN_FILENO, POLLIN, 0};
@@ -141,6 +162,8 @@ InputEvent TerminalInput::next(int timeoutMs)
                 event.key = *key;
             }
         } else if (kind == OK) {
+            if (static_cast<wchar_t>(code) == kEscape && skipUnknownSequence())
+                return {};
             event = translateChar(static_cast<wchar_t>(code));
         } else if (terminalGone()) {
             event.kind = InputEvent::Kind::Lost;

@@ -7,7 +7,8 @@
 // arrows, Home, End (with Shift where the terminal reports it), Backspace
 // (KEY_BACKSPACE, DEL, Ctrl+H), Delete, Insert, F1-F12 (F13-F24 as
 // Shift+F1-F12). Ctrl+C, from the keyboard or as SIGINT, is Interrupt. Other
-// control characters are dropped.
+// control characters, and control sequences of keys the terminal type does
+// not describe, are dropped.
 
 #include "platform/Key.h"
 
@@ -40,6 +41,9 @@ public:
     static InputEvent translateChar(wchar_t c);
 
 private:
+    // After an Escape: true when an unknown control sequence followed it
+    // and has been dropped, so that it neither cancels nor types text.
+    bool skipUnknownSequence();
     bool terminalGone() const;
 
     TerminalSignals& m_signals;

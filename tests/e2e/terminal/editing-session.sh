@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# A whole editing session in the terminal UI, as a person would go through
+# it: Open Board, Load Prog's, fetch channel 2, a failing fetch, change the
+# name (long, not ASCII) and a PID, Save, Save Prog's, Close
+# Board, OK. Checks the screen at each step, then the store and the exit
+# status.
+#   editing-session.sh QUORVEL [TERM]
+source "$(dirname "$0")/tmux-driver.sh"
+
+quorvel=$1
+term=${2:-tmux-256color}
+qv_begin
+store="$QV_DIR/programs.tsv"
+qv_store_fixture "$store"
+cp "$store" "$QV_DIR/original.tsv"
+
+qv_start 80 40 "$quorvel" TERM="$term" LANG=C.UTF-8 DBDVBX_STORE="$store" QUORVEL_UI=terminal
+
+# Closed: the focus on Open Board, everything but Open Board and OK disabled,
+# drawn in parentheses (and dim where the terminal can); the caption in the
+# frame.
+qv_wait_text '>Open Board<'
+qv_shows 'Quorvel v1.0' || qv_fail "no caption in the frame"
+for disabled in "(Load Prog's)" "(Save Prog's)" "(Close Board)" "(Load)" "(Save)"; do
+  qv_shows "$disabled" || qv_fail "$disabled not drawn as disabled"
+  if tput -T "$term" dim > /dev/null 2>&1; then
+    qv_screen_attrs | grep -qF $'\e[2m'"$disabled" || qv_fail "$disabled not dimmed"
+  fi
+done
+qv_shows '<OK>' || qv_fail "OK not drawn as an enabled button"
+qv_shows '22 kHz:       [ ]' || qv_fail "check box not right of its text"
+qv_shows 'Channel list editor for DVB cards' || qv_fail "no credit line"
+
+qv_keys Enter
+qv_wait_text ">Load Prog's<"
+qv_shows '(Open Board)' || qv_fail "Open Board still enabled with the board open"
+qv_shows '(OK)' || qv_fail "OK still enabled with the board open"
+qv_keys Enter
+qv_wait_text '1 ... 5'
+
+# Fetch channel 2: Tab selects the channel's text, typing replaces it.
+qv_keys Tab
+qv_type 2
+qv_keys Tab Enter
+qv_wait_text '[ZDF '
+qv_shows '[11953       ]' || qv_fail "frequency of channel 2 not shown"
+qv_shows '22 kHz:       [x]' || qv_fail "22 kHz of channel 2 not checked"
+
+# A channel that does not exist: the board's error in a message box over the
+# dialog, which Enter dismisses, leaving the form as it was.
+qv_keys BTab
+qv_type 3
+qv_keys Tab Enter
+qv_wait_text 'Error on DVB_GetDBProgData: 5'
+qv_shows '>OK<' || qv_fail "message box without its OK button"
+qv_keys Enter
+qv_wait_gone 'Error on DVB_GetDBProgData'
+qv_shows '[ZDF ' || qv_fail "the failed fetch changed the form"
+qv_keys BTab
+qv_type 2
+qv_keys Tab
+
+# The name: longer than its field and not ASCII. The field scrolls to keep
+# the caret in view; Home brings the start back.
+name='Zweites Deutsches Fernsehen – Mainz, Lerchenberg: Ü日本 ünd mehr Text'
+qv_keys Tab
+qv_type "$name"
+qv_wait_text 'ünd mehr Text ]'
+qv_hides '[Zweites' || qv_fail "the name field did not scroll"
+qv_keys Home
+qv_wait_text '[Zweites Deutsches Fernsehen'
+read -r field_col field_row < <(qv_find '[Zweites')
+qv_wait_cursor $((field_col + 1)) "$field_row" "the caret after Home"
+# End: the caret in the last of the field's 52 cells, right after the text
+# (which only holds if 日 and 本 took two cells each).
+qv_keys End
+qv_wait_text 'ünd mehr Text ]'
+qv_wait_cursor $((field_col + 52)) "$field_row" "the caret after End"
+
+# Video-PID: 110 -> 150, the caret put before the middle digit by a mouse
+# press where the terminal type reports the mouse, else by keys from the
+# name (14 tab stops on); then Delete and typing edit there.
+read -r pid_col pid_row < <(qv_find '[110 ')
+if [[ -n "$(tput -T "$term" kmous 2>/dev/null)" ]]; then
+  qv_click $((pid_col + 2)) "$pid_row" "$term"
+else
+  qv_keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home Right
+fi
+qv_wait_cursor $((pid_col + 2)) "$pid_row" "the caret in Video-PID"
+qv_keys DC
+qv_type 5
+qv_wait_text '[150 '
+
+# Save (9 tab stops on, after Reserved 2), then Save Prog's.
+qv_keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
+qv_wait_text '>Save<'
+qv_keys Enter Tab
+qv_wait_text ">Save Prog's<"
+qv_keys Enter
+
+# Exactly channel 2 changed, by its name and its Video-PID.
+expected="$QV_DIR/expected.tsv"
+awk -F '\t' -v OFS='\t' -v name="$name" 'NR > 1 && $1 == 2 { $2 = name; $16 = 150 } { print }' \
+  "$QV_DIR/original.tsv" > "$expected"
+qv_until cmp -s "$store" "$expected" || {
+  diff "$expected" "$store" >&2 || true
+  qv_fail "the store does not hold exactly the edited entry"
+}
+
+qv_keys Tab
+qv_wait_text '>Close Board<'
+qv_keys Enter
+qv_wait_text '>OK<'
+qv_keys Enter
+qv_wait_exit
+[[ "$QV_STATUS" == 0 ]] || qv_fail "exit status $QV_STATUS after OK, want 0"
+qv_expect_terminal_restored
+cmp -s "$store" "$expected" || qv_fail "the store changed after Save Prog's"
+echo "PASS editing session ($term)"
