@@ -93,11 +93,14 @@ scenario_session() {
   qv_key Tab             # into Channel, its text selected
   qv_type 2
   qv_click "$dialog" load
-  qv_key Tab             # Load -> Name, its text selected
-  qv_type "ZDF HD"
+  qv_key Tab             # Load -> Name, its text "ZDF" selected
+  qv_key End
+  qv_type " HD"
+  # Through the clipboard: cut "110", type 6, paste it back behind.
   qv_click "$dialog" videopid
-  qv_key ctrl+a
-  qv_type 6110
+  qv_key ctrl+a ctrl+x
+  qv_type 6
+  qv_key ctrl+v
   qv_click "$dialog" 22khz
 
   # A value out of range: the prompt, then the focus is back in the refused
