@@ -100,7 +100,7 @@ TEST(StreamScript, ActionsReachTheDialog)
     EXPECT_EQ(dlg.focusId(), kEditB);  // Shift+Tab from the check box; Space typed a blank there
     EXPECT_EQ(dlg.control(kEditB).text(), " ");
     EXPECT_EQ(dlg.host.commands, (std::vector<UINT>{kCheck, IDCANCEL}));
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(errors.str(), "the input ended before the dialog did\n");
 }
 
 struct BadLineRow {
@@ -138,7 +138,7 @@ TEST(StreamScript, ALineThatCannotBeUnderstoodIsReportedWithItsNumberAndEndsTheS
     }
 }
 
-TEST(StreamScript, TheEndOfInputEndsTheScriptWithoutAnError)
+TEST(StreamScript, TheEndOfInputEndsTheScriptAndSaysWhy)
 {
     TestDialog dlg;
     std::istringstream in("click 13\n\n   \n# done\n");
@@ -148,7 +148,7 @@ TEST(StreamScript, TheEndOfInputEndsTheScriptWithoutAnError)
     EXPECT_TRUE(script.runNext(dlg.window));
     EXPECT_FALSE(script.runNext(dlg.window));
     EXPECT_EQ(dlg.host.commands, std::vector<UINT>{kButton});
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(errors.str(), "the input ended before the dialog did\n");
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ bool StreamScript::runNext(DialogWindow& dialog)
             continue;
         return runLine(dialog, line);
     }
+    // Say why the program ends with the dialog still open.
+    m_errors << "the input ended before the dialog did" << std::endl;
     return false;
 }
 

@@ -21,7 +21,7 @@
 //   end                                         the end of a state dump
 //   ended RESULT                                the dialog ended
 // A line that cannot be understood is reported on the error stream and ends
-// the script, as does the end of the input.
+// the script; so is the end of the input while the dialog is still open.
 
 #include "platform/backend/headless/ScriptSource.h"
 
