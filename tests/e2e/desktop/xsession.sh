@@ -105,6 +105,11 @@ qv_window() {
       echo "$ids"
       return 0
     fi
+    if [[ -n "${qv_pid:-}" ]] && ! kill -0 "$qv_pid" 2>/dev/null; then
+      cat "$work/editor.err" >&2
+      qv_fail "the editor ended while waiting for a window named /$1/"
+      return 1
+    fi
     if ((SECONDS >= deadline)); then
       qv_fail "timed out waiting for one window named /$1/ (found: ${ids:-none})"
       return 1
