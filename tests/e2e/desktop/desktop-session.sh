@@ -126,6 +126,28 @@ scenario_session() {
   diff -u "$work/expected.tsv" "$work/programs.tsv" || qv_fail "the store does not hold the edited entry 2 alone"
 }
 
+scenario_accelerator() {
+  echo "--- Insert appends the form as a new entry, also from inside an edit"
+  write_store "$entry1" "$entry2"
+  qv_start_editor "$work/programs.tsv"
+  local dialog
+  dialog=$(qv_window "$dialog_name")
+  qv_focus "$dialog"
+  qv_key Return Return Tab   # Open Board, Load Prog's, into Channel
+  qv_type 2
+  qv_click "$dialog" load
+  qv_click "$dialog" channel
+  qv_key ctrl+a
+  qv_type 4
+  qv_key Insert
+  qv_click "$dialog" saveprogs
+  qv_click "$dialog" closeboard
+  qv_click "$dialog" ok
+  qv_expect_exit 0
+  printf '%s\n' "$header" "$entry1" "$entry2" "4${entry2#2}" >"$work/expected.tsv"
+  diff -u "$work/expected.tsv" "$work/programs.tsv" || qv_fail "Insert did not append entry 4"
+}
+
 scenario_failing_call() {
   echo "--- failing call: a malformed store, the box is modal"
   write_store "$entry1" $'2\tbroken'
@@ -184,6 +206,7 @@ scenario_display_lost() {
 
 qv_start_display
 scenario_session
+scenario_accelerator
 scenario_failing_call
 qv_stop_display
 qv_start_display
