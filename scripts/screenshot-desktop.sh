@@ -24,7 +24,7 @@ for tool in Xvfb xdotool xwininfo import; do
 done
 
 work=$(mktemp -d)
-# shellcheck source=../tests/e2e/desktop/xsession.sh
+# shellcheck source-path=SCRIPTDIR/..
 source "$root/tests/e2e/desktop/xsession.sh"
 cleanup() {
   qv_stop_editor

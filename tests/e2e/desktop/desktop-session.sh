@@ -18,7 +18,7 @@ for tool in xdotool xprop xwininfo; do
 done
 
 work=$(mktemp -d)
-# shellcheck source=xsession.sh
+# shellcheck source-path=SCRIPTDIR
 source "$here/xsession.sh"
 cleanup() {
   qv_stop_editor
@@ -64,8 +64,10 @@ check_dialog_window() {
   grep -q 'Icon (16 x 16)' <<<"$properties" || qv_fail "no 16 x 16 window icon"
   local x y w h
   read -r x y w h < <(qv_geometry "$dialog")
-  grep -q "program specified minimum size: $w by $h" <<<"$properties" &&
-    grep -q "program specified maximum size: $w by $h" <<<"$properties" || qv_fail "the window is resizable"
+  if ! grep -q "program specified minimum size: $w by $h" <<<"$properties" ||
+    ! grep -q "program specified maximum size: $w by $h" <<<"$properties"; then
+    qv_fail "the window is resizable"
+  fi
   (( (x + w / 2 - 640) ** 2 <= 4 && (y + h / 2 - 512) ** 2 <= 4 )) || qv_fail "not centred: $x $y $w $h"
 }
 

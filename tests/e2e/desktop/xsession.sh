@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # work and exe come from the script that sources this
 # Helpers for driving the desktop window under Xvfb with xdotool; sourced by
 # the end-to-end test and by scripts/screenshot-desktop.sh.
 #
@@ -44,7 +45,8 @@ qv_start_display() {
   Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$report" 2>"$work/xvfb.log" &
   qv_xvfb_pid=$!
   qv_wait_for "Xvfb to report its display" test -s "$report" || return 1
-  export DISPLAY=":$(tr -d '[:space:]' <"$report")"
+  DISPLAY=":$(tr -d '[:space:]' <"$report")"
+  export DISPLAY
 }
 
 qv_stop_display() {
@@ -136,9 +138,9 @@ qv_geometry() {
 # through the window's size (its pixels per dialog unit).
 qv_click() {
   local window=$1 control=$2
-  local x y cx cy wx wy ww wh
+  local x y cx cy ww wh
   read -r x y cx cy <<<"${qv_control[$control]}"
-  read -r wx wy ww wh < <(qv_geometry "$window")
+  read -r _ _ ww wh < <(qv_geometry "$window")
   local px=$(((2 * x + cx) * ww / (2 * qv_dialog_units_w)))
   local py=$(((2 * y + cy) * wh / (2 * qv_dialog_units_h)))
   xdotool mousemove --window "$window" "$px" "$py" click 1
