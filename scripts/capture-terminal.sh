@@ -10,6 +10,7 @@ quorvel=${1:-$root/build/main/quorvel}
 output=${2:-$root/docs/terminal-capture.txt}
 [[ -x "$quorvel" ]] || { echo "capture-terminal: $quorvel not found; build first" >&2; exit 1; }
 
+# shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$root/tests/e2e/terminal/tmux-driver.sh"
 qv_begin
 qv_store_fixture "$QV_DIR/programs.tsv"

@@ -368,7 +368,7 @@ void TerminalPainter::paintMessageBox(const MessageBoxWindow& box, const DialogW
     for (const std::string_view line : layout.lines)
         drawText({row++, left + 2}, line, layout.size.cols - 4, style);
 
-    const int buttonRow = top + layout.size.rows - 2;
+    const int buttonRow = top + layout.size.rows - 3;
     const std::string label = std::string(">") + box.buttonText() + "<";
     const int cells = GlyphLine(label).width();
     const int col = left + (layout.size.cols - cells) / 2;

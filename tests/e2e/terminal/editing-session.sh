@@ -5,6 +5,7 @@
 # Board, OK. Checks the screen at each step, then the store and the exit
 # status.
 #   editing-session.sh QUORVEL [TERM]
+# shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$(dirname "$0")/tmux-driver.sh"
 
 quorvel=$1

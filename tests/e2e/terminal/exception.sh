@@ -2,11 +2,12 @@
 # An exception that leaves a command uncaught ends the process, but only
 # after the terminal has been given back.
 #   exception.sh PROBE
+# shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$(dirname "$0")/tmux-driver.sh"
 
 probe=$1
 qv_begin
-qv_start 80 40 "$probe" TERM=tmux-256color LANG=C.UTF-8
+qv_start 80 40 "$probe" TERM=tmux-256color LANG=C.UTF-8 -- throw
 qv_wait_text '>Open Board<'
 qv_keys Enter
 qv_wait_exit

@@ -3,6 +3,7 @@
 # growing it brings the dialog back, with or without a message box open.
 # Keys pressed while it is too small do nothing.
 #   resize.sh QUORVEL
+# shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$(dirname "$0")/tmux-driver.sh"
 
 quorvel=$1

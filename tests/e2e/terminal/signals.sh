@@ -3,6 +3,7 @@
 # program goes on. SIGTERM, SIGHUP and SIGQUIT end it with the terminal
 # given back and a non-zero status, also while a message box is open.
 #   signals.sh QUORVEL
+# shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$(dirname "$0")/tmux-driver.sh"
 
 quorvel=$1

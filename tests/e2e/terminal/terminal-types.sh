@@ -5,6 +5,7 @@
 # name beyond ASCII drawn in its real width, or as '?' in a locale that
 # cannot show it; and the terminal given back after OK.
 #   terminal-types.sh QUORVEL
+# shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$(dirname "$0")/tmux-driver.sh"
 
 quorvel=$1

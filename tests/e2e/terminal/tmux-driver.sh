@@ -1,9 +1,10 @@
+# shellcheck shell=bash
 # Drives one program in a tmux pane of a private tmux server, as a person at
 # a terminal would: keys in (send-keys), screen out (capture-pane).
 # Source it, then:
 #   qv_begin                         private server socket and work folder ($QV_DIR)
 #   qv_store_fixture FILE            a small valid store with channels 1, 2 and 5
-#   qv_start COLS ROWS PROGRAM [VAR=VALUE...]
+#   qv_start COLS ROWS PROGRAM [VAR=VALUE...] [-- ARG...]
 #                                    runs PROGRAM in a COLS x ROWS pane, with the
 #                                    variables in its environment
 #   qv_keys KEY...                   tmux key names: Enter Tab BTab Escape C-c ...
@@ -66,11 +67,20 @@ qv_store_fixture() {
 qv_start() {
   local cols=$1 rows=$2 program=$3
   shift 3
+  local variables=() arguments=()
+  while (($#)) && [[ "$1" != -- ]]; do
+    variables+=("$1")
+    shift
+  done
+  if (($#)); then
+    shift
+    arguments=("$@")
+  fi
   cat > "$QV_DIR/wrapper.sh" <<'WRAPPER'
 dir=$1
-program=$2
+shift
 stty -g > "$dir/stty.before"
-sh -c 'echo $$ > "$1"; exec "$2"' sh "$dir/pid" "$program"
+sh -c 'pidfile=$1; shift; echo $$ > "$pidfile"; exec "$@"' sh "$dir/pid" "$@"
 status=$?
 stty -g > "$dir/stty.after"
 echo "$status" > "$dir/status.part"
@@ -79,7 +89,7 @@ exec cat > /dev/null
 WRAPPER
   rm -f "$QV_DIR/status" "$QV_DIR/pid"
   local command
-  command=$(printf '%q ' env "$@" sh "$QV_DIR/wrapper.sh" "$QV_DIR" "$program")
+  command=$(printf '%q ' env "${variables[@]}" sh "$QV_DIR/wrapper.sh" "$QV_DIR" "$program" "${arguments[@]}")
   tmux -S "$QV_SOCKET" -f /dev/null new-session -d -s qv -x "$cols" -y "$rows" "$command"
 }
 
@@ -151,6 +161,7 @@ qv_exited() {
 qv_wait_exit() {
   qv_until qv_exited || qv_fail "the program did not end within ${QV_TIMEOUT}s"
   QV_STATUS=$(cat "$QV_DIR/status")
+  export QV_STATUS
 }
 
 qv_pid() {

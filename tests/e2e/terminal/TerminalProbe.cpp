@@ -1,0 +1,70 @@
+// A probe for the terminal backend alone, without the editor:
+//   terminal_probe throw   the editor's dialog template on a host whose Open
+//                          Board command throws and nobody catches it, as a
+//                          bug in a handler would; the terminal must be
+//                          given back all the same.
+//   terminal_probe box     one long message box without an owner, which
+//                          has to wrap its text; status 0 once dismissed.
+
+#include "platform/Backend.h"
+#include "platform/DialogHost.h"
+#include "platform/DialogWindow.h"
+#include "platform/MessageBoxWindow.h"
+#include "platform/Resource.h"
+#include "platform/backend/terminal/TerminalBackendFactory.h"
+#include "res/resource.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kLongText =
+    "The first paragraph is long enough to need wrapping at the width of the box, and it holds "
+    "one_word_far_longer_than_any_line_of_the_box_could_hold_so_it_has_to_be_cut_inside "
+    "before it ends.\nA second paragraph.";
+
+class ThrowingHost : public DialogHost {
+public:
+    void hostCommand(UINT id) override
+    {
+        if (id == static_cast<UINT>(IDC_OPENBOARD))
+            throw std::runtime_error("a command failed");
+    }
+    void hostPaint() override {}
+};
+
+int throwFromCommand(Backend& backend)
+{
+    const DialogTemplate* tmpl = AfxFindDialogTemplate(IDD_EDITOR_DIALOG);
+    if (tmpl == nullptr)
+        return 1;
+    ThrowingHost host;
+    DialogWindow dialog(*tmpl, AfxFindAccelerators(IDD_EDITOR_DIALOG), host);
+    dialog.setFocus(dialog.control(IDC_OPENBOARD));
+    // Enter on Open Board throws out of here, and out of main.
+    return backend.runDialog(dialog) == LoopEnd::Ended ? 0 : 2;
+}
+
+int showLongBox(Backend& backend)
+{
+    MessageBoxWindow box("Probe", kLongText, MB_OK);
+    backend.runMessageBox(box, nullptr);
+    return box.dismissed() ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    std::unique_ptr<Backend> backend = createTerminalBackend();
+    if (!backend)
+        return 1;
+    if (mode == "throw")
+        return throwFromCommand(*backend);
+    if (mode == "box")
+        return showLongBox(*backend);
+    return 1;
+}
