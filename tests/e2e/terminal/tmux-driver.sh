@@ -26,6 +26,7 @@ set -euo pipefail
 # from qv_start's variables.
 export LC_ALL=C.UTF-8
 QV_TIMEOUT=${QV_TIMEOUT:-10}
+QV_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 qv_cleanup() {
   if [[ -n "${QV_SOCKET:-}" ]]; then
@@ -67,7 +68,14 @@ qv_store_fixture() {
 qv_start() {
   local cols=$1 rows=$2 program=$3
   shift 3
-  local variables=() arguments=()
+  # Sanitizer builds: the library leaks listed in lsan.supp are not ours. To
+  # tell, the stacks must reach back through libraries built without frame
+  # pointers, hence the slow unwinder.
+  local variables=(
+    "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+    "LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$QV_HERE/lsan.supp"
+  )
+  local arguments=()
   while (($#)) && [[ "$1" != -- ]]; do
     variables+=("$1")
     shift
