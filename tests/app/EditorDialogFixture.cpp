@@ -3,6 +3,7 @@
 #include "platform/AfxBackend.h"
 #include "res/resource.h"
 
+#include <cstdlib>
 #include <utility>
 
 const char* stateName(BoardState state)
@@ -45,15 +46,11 @@ void EditorDialogFixture::newDialog()
 DialogWindow& EditorDialogFixture::model()
 {
     DialogWindow* model = m_dialog->model();
-    EXPECT_NE(model, nullptr) << "the dialog has not run yet";
+    if (model == nullptr) {
+        ADD_FAILURE() << "the dialog has not run yet";
+        std::abort();  // a broken test, not a finding: stop before a null dereference
+    }
     return *model;
-}
-
-Control& EditorDialogFixture::control(int id)
-{
-    Control* control = model().control(id);
-    EXPECT_NE(control, nullptr) << "no control " << id;
-    return *control;
 }
 
 std::string EditorDialogFixture::shown(const DialogWindow& model, int id)

@@ -40,7 +40,6 @@ protected:
     CEditorDlg& dialog() { return *m_dialog; }
     QueueScript& script() { return m_script; }
     DialogWindow& model();
-    Control& control(int id);
 
     // What a control shows: its text, or "1"/"0" for a check box.
     static std::string shown(const DialogWindow& model, int id);

@@ -111,7 +111,8 @@ TEST_F(ProgListTest, RefusedValueDuringLoadProgsKeepsWhatWasTyped)
 }
 
 // Close Board leaves the form and the label alone; the label keeps its text
-// through a new Open Board until the next Load Prog's computes it again.
+// through a new Open Board and a failed Load Prog's, until the next
+// successful one computes it again.
 TEST_F(ProgListTest, CloseBoardKeepsTheFormAndTheLabelUntilTheNextLoad)
 {
     queueOpenAndLoad(3, 7);
@@ -124,14 +125,17 @@ TEST_F(ProgListTest, CloseBoardKeepsTheFormAndTheLabelUntilTheNextLoad)
     });
     script().click(IDC_OPENBOARD);
     script().then([](DialogWindow& d) { EXPECT_EQ(shown(d, IDC_PROGRANGE), "1 ... 7"); });
-    script().then([](DialogWindow&) { fake().setCount(1, 4); }).click(IDC_LOADPROGS);
+    script().then([](DialogWindow&) { fake().setCount(1, 4); });
+    queueClickFailing(IDC_LOADPROGS, BoardCall::LoadDBProgData, DVB_ERR_STORE_UNREADABLE);
+    script().then([](DialogWindow& d) { EXPECT_EQ(shown(d, IDC_PROGRANGE), "1 ... 7"); });
+    script().click(IDC_LOADPROGS);
 
     run();
 
     EXPECT_EQ(shown(IDC_PROGRANGE), "1 ... 4");
     EXPECT_EQ(shown(IDC_NAME), "Kept");
     EXPECT_EQ(shown(IDC_CHANNEL), "2");
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(boxTexts(), (Boxes{"Error on DVB_LoadDBProgData"}));
 }
 
 }  // namespace
