@@ -112,6 +112,12 @@ InputResult DialogWindow::key(KeyEvent event)
     case Key::Escape:
         m_host.hostCommand(IDCANCEL);
         return InputResult::Handled;
+    case Key::F4:
+        if (event.modifiers == ModAlt) {
+            closeRequest();
+            return InputResult::Handled;
+        }
+        break;
     case Key::Enter:
         if (focused != nullptr && focused->isButton() && focused->enabled()) {
             press(*focused);

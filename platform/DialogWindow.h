@@ -10,7 +10,7 @@
 //    (in an edit it types a blank);
 //  - Enter presses the focused push button; elsewhere it sends IDOK, but only
 //    while the OK button (id IDOK) is enabled;
-//  - Escape and every close request send IDCANCEL;
+//  - Escape, Alt+F4 and every close request send IDCANCEL;
 //  - in a focused edit: Left, Right, Home, End (with Shift to select),
 //    Backspace and Delete.
 // Pressing a disabled control does nothing. Commands run synchronously in the
