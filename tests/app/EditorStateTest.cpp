@@ -165,6 +165,28 @@ TEST_F(EditorStateTest, OpenAndCloseBoardPassTheDialogsWindow)
     EXPECT_EQ(fake().calls()[3].window, dialog().m_hWnd);
 }
 
+// A second modal loop of the same dialog object builds new controls: the
+// button wrappers must follow them, and the dialog starts Closed again.
+TEST_F(EditorStateTest, SecondModalLoopOfTheSameDialogStartsClosedAgain)
+{
+    script().click(IDC_OPENBOARD).click(IDC_LOADPROGS).click(IDC_CLOSEBOARD).click(kOK);
+    ASSERT_EQ(run(), kOK);
+    const std::size_t firstCalls = fake().calls().size();
+
+    script().then([](DialogWindow& d) {
+        expectState(d, BoardState::Closed);
+        ASSERT_NE(d.focus(), nullptr);
+        EXPECT_EQ(d.focus()->id(), IDC_OPENBOARD);
+    });
+    script().click(IDC_OPENBOARD).click(IDC_LOADPROGS);
+
+    EXPECT_EQ(run(), -1);
+    expectState(BoardState::Loaded);
+    ASSERT_EQ(fake().calls().size(), firstCalls + 3);
+    EXPECT_EQ(fake().calls()[firstCalls].window, dialog().m_hWnd);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // The buttons a state disables, by hand: pressing them reaches no command.
 TEST_F(EditorStateTest, DisabledButtonsDoNothingInAnyState)
 {
