@@ -92,7 +92,7 @@ CursesSession::CursesSession(Token, screen* session) : m_screen(session)
 
 CursesSession::~CursesSession()
 {
-    if (m_state != State::Ended)
+    if (m_state == State::Active)
         endwin();
     delscreen(m_screen);
 }
@@ -150,6 +150,9 @@ void CursesSession::setTitle(std::string_view title)
         sequence += text;
         sequence += finish;
     } else if (takesOscTitle(std::getenv("TERM"))) {
+        // xterm's own description saves and restores the title around the
+        // alternate screen (smcup, rmcup).
+        // FIXME: other terminals keep the caption as their title after exit.
         sequence = "\033]0;" + text + "\007";
     } else {
         return;

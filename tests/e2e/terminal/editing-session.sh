@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # A whole editing session in the terminal UI, as a person would go through
 # it: Open Board, Load Prog's, fetch channel 2, a failing fetch, change the
-# name (long, not ASCII) and a PID, Save, Save Prog's, Close
+# name (long, not ASCII), the 22 kHz flag and a PID, Save, Save Prog's, Close
 # Board, OK. Checks the screen at each step, then the store and the exit
-# status.
+# status. Where the terminal type reports the mouse, some steps are taken
+# by mouse.
 #   editing-session.sh QUORVEL [TERM]
 # shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$(dirname "$0")/tmux-driver.sh"
 
 quorvel=$1
 term=${2:-tmux-256color}
+mouse=no
+if [[ -n "$(tput -T "$term" kmous 2>/dev/null)" ]]; then
+  mouse=yes
+fi
 qv_begin
 store="$QV_DIR/programs.tsv"
 qv_store_fixture "$store"
@@ -32,8 +37,15 @@ qv_shows '<OK>' || qv_fail "OK not drawn as an enabled button"
 qv_shows '22 kHz:       [ ]' || qv_fail "check box not right of its text"
 qv_shows 'Channel list editor for DVB cards' || qv_fail "no credit line"
 
+# A press on the disabled Load Prog's does nothing: had it gone through, the
+# closed board's error would show once Open Board has been pressed after it.
+if [[ $mouse == yes ]]; then
+  read -r col row < <(qv_find "(Load Prog's)")
+  qv_click $((col + 3)) "$row" "$term"
+fi
 qv_keys Enter
 qv_wait_text ">Load Prog's<"
+qv_hides 'Error on' || qv_fail "a press on a disabled button went through"
 qv_shows '(Open Board)' || qv_fail "Open Board still enabled with the board open"
 qv_shows '(OK)' || qv_fail "OK still enabled with the board open"
 qv_keys Enter
@@ -78,14 +90,20 @@ qv_keys End
 qv_wait_text 'ünd mehr Text ]'
 qv_wait_cursor $((field_col + 52)) "$field_row" "the caret after End"
 
-# Video-PID: 110 -> 150, the caret put before the middle digit by a mouse
-# press where the terminal type reports the mouse, else by keys from the
-# name (14 tab stops on); then Delete and typing edit there.
+# 22 kHz off, and Video-PID 110 -> 150 with the caret put before the middle
+# digit: by mouse presses on the box and the digit, or by keys from the name
+# (10 tab stops on to the box, Space, 4 more to Video-PID, Home, Right).
+# Then Delete and typing edit there.
+read -r box_col box_row < <(qv_find '22 kHz:       [x]')
 read -r pid_col pid_row < <(qv_find '[110 ')
-if [[ -n "$(tput -T "$term" kmous 2>/dev/null)" ]]; then
+if [[ $mouse == yes ]]; then
+  qv_click $((box_col + 15)) "$box_row" "$term"
+  qv_wait_text '22 kHz:       [ ]'
   qv_click $((pid_col + 2)) "$pid_row" "$term"
 else
-  qv_keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Home Right
+  qv_keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Space
+  qv_wait_text '22 kHz:       [ ]'
+  qv_keys Tab Tab Tab Tab Home Right
 fi
 qv_wait_cursor $((pid_col + 2)) "$pid_row" "the caret in Video-PID"
 qv_keys DC
@@ -99,9 +117,9 @@ qv_keys Enter Tab
 qv_wait_text ">Save Prog's<"
 qv_keys Enter
 
-# Exactly channel 2 changed, by its name and its Video-PID.
+# Exactly channel 2 changed, by its name, its 22 kHz flag and its Video-PID.
 expected="$QV_DIR/expected.tsv"
-awk -F '\t' -v OFS='\t' -v name="$name" 'NR > 1 && $1 == 2 { $2 = name; $16 = 150 } { print }' \
+awk -F '\t' -v OFS='\t' -v name="$name" 'NR > 1 && $1 == 2 { $2 = name; $13 = 0; $16 = 150 } { print }' \
   "$QV_DIR/original.tsv" > "$expected"
 qv_until cmp -s "$store" "$expected" || {
   diff "$expected" "$store" >&2 || true

@@ -3,7 +3,9 @@
 # title only where the terminal takes one (and nothing stray elsewhere),
 # colour where there is colour and attributes alone where there is none, a
 # name beyond ASCII drawn in its real width, or as '?' in a locale that
-# cannot show it; and the terminal given back after OK.
+# cannot show it, yet kept byte for byte; Insert (the accelerator that
+# stores the form as a new entry) recognised; and the terminal given back
+# after OK.
 #   terminal-types.sh QUORVEL
 # shellcheck source=tests/e2e/terminal/tmux-driver.sh
 source "$(dirname "$0")/tmux-driver.sh"
@@ -57,8 +59,22 @@ run_case() {
   qv_keys Tab Enter
   qv_wait_text "$drawn"
 
-  # Shift+Tab past the disabled Open Board and OK to Close Board, then OK.
-  qv_keys BTab BTab BTab
+  # The form as channel 8 by Insert, then Save Prog's: Shift+Tab from Load
+  # to the channel, then past Load Prog's, the disabled Open Board and OK and
+  # Close Board.
+  qv_keys BTab
+  qv_type 8
+  qv_keys IC BTab BTab BTab
+  qv_wait_text ">Save Prog's<"
+  qv_keys Enter
+  local expected="$QV_DIR/expected.tsv"
+  { cat "$QV_DIR/original.tsv"; grep '^7	' "$QV_DIR/original.tsv" | sed 's/^7/8/'; } > "$expected"
+  qv_until cmp -s "$store" "$expected" || {
+    diff "$expected" "$store" >&2 || true
+    qv_fail "$term: the store does not hold channel 8 as a copy of 7"
+  }
+
+  qv_keys Tab
   qv_wait_text '>Close Board<'
   qv_keys Enter
   qv_wait_text '>OK<'
@@ -66,7 +82,6 @@ run_case() {
   qv_wait_exit
   [[ "$QV_STATUS" == 0 ]] || qv_fail "$term: exit status $QV_STATUS after OK, want 0"
   qv_expect_terminal_restored
-  cmp -s "$store" "$QV_DIR/original.tsv" || qv_fail "$term: the store changed without Save Prog's"
   qv_cleanup
   echo "PASS $term $locale"
 }
