@@ -28,10 +28,5 @@ qv_wait_text '[ZDF '
 qv_screen > "$output"
 
 # Leave as a user would: Close Board, then OK.
-qv_keys BTab BTab BTab
-qv_wait_text '>Close Board<'
-qv_keys Enter
-qv_wait_text '>OK<'
-qv_keys Enter
-qv_wait_exit
+qv_close_and_leave BTab BTab BTab
 echo "capture-terminal: wrote $output"

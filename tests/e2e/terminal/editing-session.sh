@@ -126,12 +126,7 @@ qv_until cmp -s "$store" "$expected" || {
   qv_fail "the store does not hold exactly the edited entry"
 }
 
-qv_keys Tab
-qv_wait_text '>Close Board<'
-qv_keys Enter
-qv_wait_text '>OK<'
-qv_keys Enter
-qv_wait_exit
+qv_close_and_leave Tab
 [[ "$QV_STATUS" == 0 ]] || qv_fail "exit status $QV_STATUS after OK, want 0"
 qv_expect_terminal_restored
 cmp -s "$store" "$expected" || qv_fail "the store changed after Save Prog's"

@@ -44,12 +44,7 @@ qv_shows '>OK<' || qv_fail "the message box came back without its button"
 qv_keys Enter
 qv_wait_gone 'Error on DVB_GetDBProgData'
 
-qv_keys BTab BTab BTab
-qv_wait_text '>Close Board<'
-qv_keys Enter
-qv_wait_text '>OK<'
-qv_keys Enter
-qv_wait_exit
+qv_close_and_leave BTab BTab BTab
 [[ "$QV_STATUS" == 0 ]] || qv_fail "exit status $QV_STATUS after OK, want 0"
 qv_expect_terminal_restored
 echo "PASS resize"

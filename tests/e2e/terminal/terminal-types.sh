@@ -74,12 +74,7 @@ run_case() {
     qv_fail "$term: the store does not hold channel 8 as a copy of 7"
   }
 
-  qv_keys Tab
-  qv_wait_text '>Close Board<'
-  qv_keys Enter
-  qv_wait_text '>OK<'
-  qv_keys Enter
-  qv_wait_exit
+  qv_close_and_leave Tab
   [[ "$QV_STATUS" == 0 ]] || qv_fail "$term: exit status $QV_STATUS after OK, want 0"
   qv_expect_terminal_restored
   qv_cleanup

@@ -172,6 +172,17 @@ qv_wait_exit() {
   export QV_STATUS
 }
 
+# Leaves as a user would: the keys given move the focus to Close Board, which
+# Enter presses; the focus then rests on OK, which Enter presses too.
+qv_close_and_leave() {
+  qv_keys "$@"
+  qv_wait_text '>Close Board<'
+  qv_keys Enter
+  qv_wait_text '>OK<'
+  qv_keys Enter
+  qv_wait_exit
+}
+
 qv_pid() {
   qv_until test -s "$QV_DIR/pid" || qv_fail "the program did not start"
   cat "$QV_DIR/pid"
