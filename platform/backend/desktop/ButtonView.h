@@ -10,7 +10,7 @@
 class DesktopDialog;
 struct PixelRect;
 
-class ButtonView : public Fl_Button, public ControlView {
+class ButtonView final : public Fl_Button, public ControlView {
 public:
     ButtonView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels);
 

@@ -16,7 +16,7 @@ struct PixelRect;
 
 enum class PressState : std::uint8_t { Released, Pressed };
 
-class CheckBoxView : public Fl_Widget, public ControlView {
+class CheckBoxView final : public Fl_Widget, public ControlView {
 public:
     CheckBoxView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels);
 

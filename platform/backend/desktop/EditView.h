@@ -12,7 +12,7 @@
 class DesktopDialog;
 struct PixelRect;
 
-class EditView : public Fl_Input, public ControlView {
+class EditView final : public Fl_Input, public ControlView {
 public:
     EditView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels);
 

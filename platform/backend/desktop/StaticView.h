@@ -7,7 +7,7 @@
 
 struct PixelRect;
 
-class StaticView : public TextLabel, public ControlView {
+class StaticView final : public TextLabel, public ControlView {
 public:
     StaticView(Control& control, PixelRect rect, int fontPixels);
 
