@@ -8,7 +8,7 @@
 #include <FL/fl_draw.H>
 
 ButtonView::ButtonView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels)
-    : Fl_Button(rect.x, rect.y, rect.w, rect.h), m_dialog(dialog), m_control(control)
+    : Fl_Button(rect.x, rect.y, rect.w, rect.h), ControlView(control), m_dialog(dialog)
 {
     labelfont(FL_HELVETICA);
     labelsize(fontPixels);

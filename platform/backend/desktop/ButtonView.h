@@ -14,7 +14,6 @@ class ButtonView final : public Fl_Button, public ControlView {
 public:
     ButtonView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels);
 
-    Control& control() const override { return m_control; }
     Fl_Widget& widget() override { return *this; }
     void showModel() override;
 
@@ -25,5 +24,4 @@ private:
     static void clicked(Fl_Widget* widget, void* self);
 
     DesktopDialog& m_dialog;
-    Control& m_control;
 };

@@ -19,7 +19,7 @@ constexpr int kGap = 4;
 }  // namespace
 
 CheckBoxView::CheckBoxView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels)
-    : Fl_Widget(rect.x, rect.y, rect.w, rect.h), m_dialog(dialog), m_control(control)
+    : Fl_Widget(rect.x, rect.y, rect.w, rect.h), ControlView(control), m_dialog(dialog)
 {
     box(FL_FLAT_BOX);
     labelfont(FL_HELVETICA);

@@ -20,7 +20,6 @@ class CheckBoxView final : public Fl_Widget, public ControlView {
 public:
     CheckBoxView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels);
 
-    Control& control() const override { return m_control; }
     Fl_Widget& widget() override { return *this; }
     void showModel() override;
 
@@ -29,7 +28,6 @@ public:
 
 private:
     DesktopDialog& m_dialog;
-    Control& m_control;
     bool m_checked = false;
     PressState m_press = PressState::Released;
 };

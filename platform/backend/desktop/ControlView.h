@@ -11,7 +11,7 @@ public:
     ControlView(const ControlView&) = delete;
     ControlView& operator=(const ControlView&) = delete;
 
-    virtual Control& control() const = 0;
+    Control& control() const { return m_control; }
     virtual Fl_Widget& widget() = 0;
 
     // Copies text, enabled flag, check state and (edits) the selection from
@@ -19,7 +19,9 @@ public:
     virtual void showModel() = 0;
 
 protected:
-    ControlView() = default;
+    explicit ControlView(Control& control) : m_control(control) {}
     // Activates or deactivates the widget to match the model.
     static void showEnabled(Fl_Widget& widget, bool enabled);
+
+    Control& m_control;
 };

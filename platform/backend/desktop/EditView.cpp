@@ -11,7 +11,7 @@
 #include <string_view>
 
 EditView::EditView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels)
-    : Fl_Input(rect.x, rect.y, rect.w, rect.h), m_dialog(dialog), m_control(control)
+    : Fl_Input(rect.x, rect.y, rect.w, rect.h), ControlView(control), m_dialog(dialog)
 {
     textfont(FL_HELVETICA);
     textsize(fontPixels);

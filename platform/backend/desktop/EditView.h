@@ -16,7 +16,6 @@ class EditView final : public Fl_Input, public ControlView {
 public:
     EditView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels);
 
-    Control& control() const override { return m_control; }
     Fl_Widget& widget() override { return *this; }
     // Sets the text only when it differs (setting it moves the caret) and the
     // selection when the model's differs from the widget's.
@@ -31,5 +30,4 @@ private:
     void storeInModel();
 
     DesktopDialog& m_dialog;
-    Control& m_control;
 };

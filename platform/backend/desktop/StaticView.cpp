@@ -4,7 +4,7 @@
 #include "platform/backend/desktop/DialogUnits.h"
 
 StaticView::StaticView(Control& control, PixelRect rect, int fontPixels)
-    : TextLabel(rect.x, rect.y, rect.w, rect.h, FL_ALIGN_TOP_LEFT), m_control(control)
+    : TextLabel(rect.x, rect.y, rect.w, rect.h, FL_ALIGN_TOP_LEFT), ControlView(control)
 {
     labelfont(FL_HELVETICA);
     labelsize(fontPixels);

@@ -11,10 +11,6 @@ class StaticView final : public TextLabel, public ControlView {
 public:
     StaticView(Control& control, PixelRect rect, int fontPixels);
 
-    Control& control() const override { return m_control; }
     Fl_Widget& widget() override { return *this; }
     void showModel() override;
-
-private:
-    Control& m_control;
 };
