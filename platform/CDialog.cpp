@@ -8,7 +8,7 @@
 
 #include <cassert>
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
+CDialog::CDialog(UINT templateId, CWnd* /*parent*/) : m_templateId(templateId) {}
 
 CDialog::~CDialog() = default;
 

@@ -17,6 +17,8 @@ class DialogWindow;
 
 class CDialog : public CWnd, public DialogHost {
 public:
+    // The dialog is always top-level: parent is accepted for the class
+    // library's signature and not used.
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
@@ -49,7 +51,6 @@ private:
     void hostPaint() override;
 
     UINT m_templateId;
-    CWnd* m_parent;
     std::unique_ptr<DialogWindow> m_model;
     std::map<int, std::unique_ptr<CWnd>> m_items;
 };

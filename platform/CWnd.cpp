@@ -32,12 +32,6 @@ BOOL CWnd::EnableWindow(BOOL enable)
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const
-{
-    const Control* control = controlModel();
-    return control != nullptr && control->enabled() ? TRUE : FALSE;
-}
-
 CWnd* CWnd::SetFocus()
 {
     DialogWindow* dialog = dialogModel();
@@ -61,18 +55,6 @@ void CWnd::GetWindowText(CString& text) const
 {
     const Control* control = controlModel();
     text = control != nullptr ? std::string_view(control->text()) : std::string_view();
-}
-
-int CWnd::GetCheck() const
-{
-    const Control* control = controlModel();
-    return control != nullptr && control->checked() ? 1 : 0;
-}
-
-void CWnd::SetCheck(int check)
-{
-    if (Control* control = controlModel())
-        control->setChecked(check != 0);
 }
 
 CWnd* CWnd::GetDlgItem(int id) const

@@ -16,20 +16,16 @@ public:
     ~CWnd() override = default;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // Returns nonzero when the window was disabled before. Disabling the
     // focused control moves the focus to the next enabled tab stop.
     BOOL EnableWindow(BOOL enable = TRUE);
-    BOOL IsWindowEnabled() const;
     // Returns the window that had the focus before (the dialog's wrapper of
     // it), or null.
     CWnd* SetFocus();
 
     void SetWindowText(LPCTSTR text);
     void GetWindowText(CString& text) const;
-    int GetCheck() const;        // check boxes: 1 checked, 0 clear
-    void SetCheck(int check);
 
     // The dialog's control with that identifier, or null. The wrapper is owned
     // by the dialog and stays valid while it lives.

@@ -5,7 +5,6 @@
 
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, std::span<const Accelerator> accelerators, DialogHost& host)
     : m_host(host),
-      m_templateId(tmpl.id),
       m_caption(tmpl.caption != nullptr ? tmpl.caption : ""),
       m_fontName(tmpl.fontName != nullptr ? tmpl.fontName : ""),
       m_fontPointSize(tmpl.fontPointSize),

@@ -55,7 +55,6 @@ public:
     DialogHost& host() const { return m_host; }
 
     // The template's data.
-    int templateId() const { return m_templateId; }
     const std::string& caption() const { return m_caption; }
     const std::string& fontName() const { return m_fontName; }
     int fontPointSize() const { return m_fontPointSize; }
@@ -113,7 +112,6 @@ private:
     InputResult editKey(Control& edit, KeyEvent event);
 
     DialogHost& m_host;
-    int m_templateId;
     std::string m_caption;
     std::string m_fontName;
     int m_fontPointSize;
