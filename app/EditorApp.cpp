@@ -27,8 +27,7 @@ BOOL CEditorApp::InitInstance()
 
     CEditorDlg dlg;
     m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;  // the dialog is a local: never leave a dangling main window
+    dlg.DoModal();  // the result is not needed: the dialog ends only through OK
 
     // No message loop of the application's own: the process ends here.
     return FALSE;

@@ -33,7 +33,7 @@ int AfxWinMain(int argc, char** argv, std::span<const BackendOption> backends)
     // InitInstance returns FALSE: the process ends without a message loop of its own.
     app->InitInstance();
     const bool lost = AfxInputLost();
-    app->m_pMainWnd = nullptr;
+    app->m_pMainWnd = nullptr;  // it was a local of InitInstance
     AfxSetBackend(nullptr);
     return lost ? 2 : 0;
 }
