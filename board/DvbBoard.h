@@ -84,6 +84,20 @@ DVBErrReturn DVB_SetDBProgData(int size, TunProgDataTag& record);
 // Removes the entry `channel`, which must exist.
 DVBErrReturn DVB_DelDBProgData(int channel);
 
+// Extensions: calls beyond the eight above, for programs other than the
+// editor (quorvel-store). The editor never calls them; a vendor's library
+// need not have them. They follow the same order and checks.
+
+// Fills *record from the entry with the lowest channel number above `after`
+// (0 for the first entry), so a caller can walk the list in order without
+// probing every number up to the highest. size must hold 68.
+// DVB_ERR_NO_SUCH_CHANNEL: no entry lies above `after`. A negative `after`
+// is DVB_ERR_BAD_CHANNEL. On failure *record is unchanged.
+DVBErrReturn DVB_GetNextDBProgData(int after, int& size, TunProgDataTag* record);
+// Removes every entry from the list in memory (the store is untouched until
+// the next save).
+DVBErrReturn DVB_ClearDBProgData();
+
 }  // extern "C"
 
 // The board library's status message, registered by name during the editor's

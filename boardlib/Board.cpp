@@ -117,6 +117,31 @@ DVBErrReturn Board::remove(int channel) noexcept
     return m_list.remove(channel) == ProgramList::RemoveOutcome::Removed ? DVB_OK : DVB_ERR_NO_SUCH_CHANNEL;
 }
 
+DVBErrReturn Board::next(int after, int size, TunProgDataTag* record) const
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    if (size != kTunProgDataSize)
+        return DVB_ERR_BAD_SIZE;
+    if (!record)
+        return DVB_ERR_BAD_ARGUMENT;
+    if (after < 0)
+        return DVB_ERR_BAD_CHANNEL;
+    const ProgramEntry* entry = m_list.next(after);
+    if (!entry)
+        return DVB_ERR_NO_SUCH_CHANNEL;
+    entry->toRecord(*record);
+    return DVB_OK;
+}
+
+DVBErrReturn Board::clear() noexcept
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    m_list.clear();
+    return DVB_OK;
+}
+
 DVBErrReturn Board::checkLoaded() const noexcept
 {
     switch (m_state) {

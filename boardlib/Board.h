@@ -52,6 +52,12 @@ public:
     // as 1.
     DVBErrReturn set(int size, const TunProgDataTag& record);
     DVBErrReturn remove(int channel) noexcept;
+    // The entry with the lowest channel above `after` (0: the first);
+    // DVB_ERR_BAD_CHANNEL for a negative `after`, DVB_ERR_NO_SUCH_CHANNEL
+    // past the last. On failure *record is unchanged.
+    DVBErrReturn next(int after, int size, TunProgDataTag* record) const;
+    // Empties the list in memory.
+    DVBErrReturn clear() noexcept;
 
     HWND window() const noexcept { return m_window; }
 

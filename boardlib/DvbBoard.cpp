@@ -82,4 +82,18 @@ DVBErrReturn DVB_DelDBProgData(int channel)
     return board().remove(channel);
 }
 
+DVBErrReturn DVB_GetNextDBProgData(int after, int& size, TunProgDataTag* record)
+{
+    try {
+        return board().next(after, size, record);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;  // the name could not be copied
+    }
+}
+
+DVBErrReturn DVB_ClearDBProgData()
+{
+    return board().clear();
+}
+
 }  // extern "C"

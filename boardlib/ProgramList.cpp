@@ -30,6 +30,12 @@ const ProgramEntry* ProgramList::find(int channel) const noexcept
     return it != m_entries.end() ? &it->second : nullptr;
 }
 
+const ProgramEntry* ProgramList::next(int after) const noexcept
+{
+    const auto it = m_entries.upper_bound(after);
+    return it != m_entries.end() ? &it->second : nullptr;
+}
+
 int ProgramList::highestChannel() const noexcept
 {
     return m_entries.empty() ? 0 : m_entries.rbegin()->first;

@@ -23,6 +23,8 @@ public:
     RemoveOutcome remove(int channel) noexcept;
     // The entry of channel, or nullptr. Valid until the list next changes.
     const ProgramEntry* find(int channel) const noexcept;
+    // The entry with the lowest channel above `after`, or nullptr.
+    const ProgramEntry* next(int after) const noexcept;
 
     std::size_t size() const noexcept { return m_entries.size(); }
     bool empty() const noexcept { return m_entries.empty(); }

@@ -1,0 +1,58 @@
+// The extension calls: walking the list in order and emptying it.
+
+#include "BoardTest.h"
+
+namespace {
+
+class BoardExtensionTest : public BoardTest {};
+
+TEST_F(BoardExtensionTest, NextWalksTheListInChannelOrderAcrossGaps)
+{
+    openAndLoad();
+    setAll({makeRecord(7, "seven"), makeRecord(2, "two"), makeRecord(40, "forty")});
+
+    std::vector<int> walked;
+    TunProgDataTag record;
+    int size = kTunProgDataSize;
+    for (int after = 0; DVB_GetNextDBProgData(after, size, &record) == DVB_OK; after = record.nChannel)
+        walked.push_back(record.nChannel);
+    EXPECT_EQ(walked, (std::vector<int>{2, 7, 40}));
+    EXPECT_EQ(CString(record.strName), CString("forty"));
+}
+
+TEST_F(BoardExtensionTest, NextChecksLikeGet)
+{
+    TunProgDataTag record;
+    record.nChannel = 99;
+    int size = kTunProgDataSize;
+    EXPECT_EQ(DVB_GetNextDBProgData(0, size, &record), DVB_ERR_NOT_OPEN);
+    openAndLoad();
+    EXPECT_EQ(DVB_GetNextDBProgData(0, size, &record), DVB_ERR_NO_SUCH_CHANNEL);  // empty list
+    setAll({makeRecord(3, "three")});
+    int small = 67;
+    EXPECT_EQ(DVB_GetNextDBProgData(0, small, &record), DVB_ERR_BAD_SIZE);
+    EXPECT_EQ(DVB_GetNextDBProgData(0, size, nullptr), DVB_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(DVB_GetNextDBProgData(-1, size, &record), DVB_ERR_BAD_CHANNEL);
+    EXPECT_EQ(DVB_GetNextDBProgData(3, size, &record), DVB_ERR_NO_SUCH_CHANNEL);
+    EXPECT_EQ(record.nChannel, 99);  // untouched by every failure
+}
+
+TEST_F(BoardExtensionTest, ClearEmptiesTheListButNotTheStoreUntilSaved)
+{
+    openAndLoad();
+    setAll({makeRecord(1, "one"), makeRecord(2, "two")});
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
+    const std::string saved = readFile(storePath());
+
+    ASSERT_EQ(DVB_ClearDBProgData(), DVB_OK);
+    int count = -1;
+    int highest = -1;
+    ASSERT_EQ(DVB_GetDBProgCount(&count, &highest), DVB_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(highest, 0);
+    EXPECT_EQ(readFile(storePath()), saved);
+    ASSERT_EQ(DVB_CloseBoard(nullptr), DVB_OK);
+    EXPECT_EQ(DVB_ClearDBProgData(), DVB_ERR_NOT_OPEN);
+}
+
+}  // namespace
