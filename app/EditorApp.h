@@ -2,7 +2,7 @@
 // CEditorApp: the application object. It runs the editor dialog modally and
 // returns FALSE, so the process ends when the dialog does.
 
-#include "platform/CWinApp.h"
+#include "platform/classlib/CWinApp.h"
 
 class CEditorApp : public CWinApp {
 public:

@@ -1,11 +1,11 @@
 #include "app/EditorDlg.h"
 
 #include "board/DvbBoard.h"
-#include "platform/Afx.h"
-#include "platform/CDataExchange.h"
-#include "platform/CPaintDC.h"
-#include "platform/CWinApp.h"
-#include "platform/DataExchange.h"
+#include "platform/classlib/Afx.h"
+#include "platform/classlib/CDataExchange.h"
+#include "platform/classlib/CPaintDC.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/classlib/DataExchange.h"
 
 CEditorDlg::CEditorDlg(CWnd* pParent)
     : CDialog(IDD, pParent),

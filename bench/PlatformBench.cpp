@@ -2,10 +2,10 @@
 // decimal parsing; and one UpdateData pass each way over the editor's dialog.
 
 #include "app/EditorDlg.h"
-#include "platform/AfxBackend.h"
-#include "platform/CString.h"
-#include "platform/DecimalText.h"
-#include "platform/DialogWindow.h"
+#include "platform/classlib/AfxBackend.h"
+#include "platform/base/CString.h"
+#include "platform/base/DecimalText.h"
+#include "platform/window/DialogWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/QueueScript.h"
 

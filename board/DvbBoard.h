@@ -26,7 +26,7 @@
 // $HOME/.local/share/quorvel/programs.tsv; resolved when the board opens.
 // Its format is described in boardlib/StoreFormat.h.
 
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 #include "record/TunProgDataTag.h"
 
 // The codes are stable: stored in scripts and shown to users as numbers.

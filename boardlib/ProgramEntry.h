@@ -3,7 +3,7 @@
 // fields with the name as a plain std::string, so the list holds no string
 // table handles. Flags are 0 or 1.
 
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <string>
 

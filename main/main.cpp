@@ -4,8 +4,8 @@
 // opens, else the terminal UI when standard input and output are terminals.
 // The headless screen is only ever chosen by name.
 
-#include "platform/AfxWinMain.h"
-#include "platform/Backend.h"
+#include "platform/classlib/AfxWinMain.h"
+#include "platform/backend/Backend.h"
 #include "platform/backend/desktop/DesktopBackendFactory.h"
 #include "platform/backend/headless/HeadlessBackendFactory.h"
 #include "platform/backend/terminal/TerminalBackendFactory.h"

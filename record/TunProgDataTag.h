@@ -5,8 +5,8 @@
 // record's owner releases it. The gaps at 30, 45 and 59 come from the natural
 // alignment of the next field and carry no meaning.
 
-#include "platform/CString.h"
-#include "platform/WinTypes.h"
+#include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #include "tests/app/EditorDialogFixture.h"
 
-#include "platform/AfxBackend.h"
+#include "platform/classlib/AfxBackend.h"
 #include "res/resource.h"
 
 #include <cstdlib>

@@ -9,8 +9,8 @@
 
 #include "app/EditorApp.h"
 #include "app/EditorDlg.h"
-#include "platform/Control.h"
-#include "platform/DialogWindow.h"
+#include "platform/window/Control.h"
+#include "platform/window/DialogWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/QueueScript.h"
 

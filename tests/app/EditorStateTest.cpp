@@ -4,7 +4,7 @@
 #include "tests/app/EditorFields.h"
 #include "tests/app/FakeBoardDialogTest.h"
 
-#include "platform/Resource.h"
+#include "platform/window/Resource.h"
 
 #include <string>
 #include <vector>

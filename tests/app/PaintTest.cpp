@@ -4,7 +4,7 @@
 
 #include "tests/app/EditorDialogFixture.h"
 
-#include "platform/Resource.h"
+#include "platform/window/Resource.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // BackendChoice::choose: QUORVEL_UI names a screen, otherwise the first
 // available one in order; anything else is one line for standard error.
 
-#include "platform/BackendChoice.h"
+#include "platform/backend/BackendChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // CString: one handle into the string table, shared by copies, copied on the
 // first write, with handle 0 as the shared empty string.
 
-#include "platform/CString.h"
-#include "platform/StringTable.h"
+#include "platform/base/CString.h"
+#include "platform/base/StringTable.h"
 
 #include <gtest/gtest.h>
 

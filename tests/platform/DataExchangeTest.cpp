@@ -2,12 +2,12 @@
 // tests' own that exchanges six of its controls: the DDX/DDV functions and
 // UpdateData, not the editor's form.
 
-#include "platform/AfxBackend.h"
-#include "platform/CDataExchange.h"
-#include "platform/CDialog.h"
-#include "platform/CWinApp.h"
-#include "platform/DataExchange.h"
-#include "platform/DialogWindow.h"
+#include "platform/classlib/AfxBackend.h"
+#include "platform/classlib/CDataExchange.h"
+#include "platform/classlib/CDialog.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/classlib/DataExchange.h"
+#include "platform/window/DialogWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/QueueScript.h"
 #include "res/resource.h"

@@ -1,6 +1,6 @@
 // parseDecimal: the numbers data exchange accepts, and everything it refuses.
 
-#include "platform/DecimalText.h"
+#include "platform/base/DecimalText.h"
 
 #include <gtest/gtest.h>
 

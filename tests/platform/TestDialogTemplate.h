@@ -7,9 +7,9 @@
 //
 // F5 is an accelerator for command 900. The host logs every command.
 
-#include "platform/DialogHost.h"
-#include "platform/DialogWindow.h"
-#include "platform/Resource.h"
+#include "platform/window/DialogHost.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/Resource.h"
 
 #include <span>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/backend/desktop/CheckBoxView.h"
 
-#include "platform/Control.h"
+#include "platform/window/Control.h"
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DialogUnits.h"
 

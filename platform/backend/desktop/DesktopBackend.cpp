@@ -1,8 +1,8 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 
-#include "platform/AfxBackend.h"
-#include "platform/DialogWindow.h"
-#include "platform/MessageBoxWindow.h"
+#include "platform/classlib/AfxBackend.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DesktopMessageBox.h"
 #include "platform/backend/desktop/DialogUnits.h"

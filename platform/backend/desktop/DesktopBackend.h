@@ -4,7 +4,7 @@
 // loop until the model says they are over, or until the display connection
 // breaks (see DisplayConnection), which returns LoopEnd::InputLost.
 
-#include "platform/Backend.h"
+#include "platform/backend/Backend.h"
 
 #include <memory>
 

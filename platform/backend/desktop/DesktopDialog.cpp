@@ -1,7 +1,7 @@
 #include "platform/backend/desktop/DesktopDialog.h"
 
-#include "platform/CWinApp.h"
-#include "platform/DialogWindow.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/window/DialogWindow.h"
 #include "platform/backend/desktop/ButtonView.h"
 #include "platform/backend/desktop/CheckBoxView.h"
 #include "platform/backend/desktop/EditView.h"

@@ -1,7 +1,7 @@
 #include "platform/backend/desktop/DesktopMessageBox.h"
 
-#include "platform/CWinApp.h"
-#include "platform/MessageBoxWindow.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/desktop/FltkKeys.h"
 #include "platform/backend/desktop/MessageBoxButton.h"
 #include "platform/backend/desktop/TextLabel.h"

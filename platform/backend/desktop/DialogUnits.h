@@ -6,7 +6,7 @@
 // rectangle maps its left, top, right and bottom edges, so that controls
 // that touch in dialog units touch in pixels.
 
-#include "platform/Control.h"
+#include "platform/window/Control.h"
 
 struct PixelRect {
     int x = 0;

@@ -1,6 +1,6 @@
 #include "platform/backend/desktop/DisplayConnection.h"
 
-#include "platform/CWinApp.h"
+#include "platform/classlib/CWinApp.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>

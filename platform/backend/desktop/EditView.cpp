@@ -1,7 +1,7 @@
 #include "platform/backend/desktop/EditView.h"
 
-#include "platform/Control.h"
-#include "platform/DialogWindow.h"
+#include "platform/window/Control.h"
+#include "platform/window/DialogWindow.h"
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DialogUnits.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Translation of FLTK key codes into the window model's keys.
 
-#include "platform/Key.h"
+#include "platform/window/Key.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "platform/backend/desktop/StaticView.h"
 
-#include "platform/Control.h"
+#include "platform/window/Control.h"
 #include "platform/backend/desktop/DialogUnits.h"
 
 StaticView::StaticView(Control& control, PixelRect rect, int fontPixels)

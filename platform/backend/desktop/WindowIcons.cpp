@@ -1,7 +1,7 @@
 #include "platform/backend/desktop/WindowIcons.h"
 
-#include "platform/DialogWindow.h"
-#include "platform/Resource.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/Resource.h"
 
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>

@@ -2,7 +2,7 @@
 // The dialog's icons (WM_SETICON's ICON_BIG and ICON_SMALL) as images for the
 // window manager: each palette-indexed image becomes an RGBA image.
 
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 #include <memory>
 #include <vector>

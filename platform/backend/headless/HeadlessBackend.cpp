@@ -1,7 +1,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
-#include "platform/DialogWindow.h"
-#include "platform/MessageBoxWindow.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/headless/ScriptSource.h"
 
 HeadlessBackend::HeadlessBackend(ScriptSource& source) : m_source(source) {}

@@ -4,7 +4,7 @@
 // answered with OK at once. It is a complete backend, used by every dialog
 // test and by the scripted mode (QUORVEL_UI=headless).
 
-#include "platform/Backend.h"
+#include "platform/backend/Backend.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/backend/headless/QueueScript.h"
 
-#include "platform/DialogWindow.h"
+#include "platform/window/DialogWindow.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // dialog as a person would (type, click, press a key) or checks its state.
 // When the queue runs dry the loop ends as lost input, so a test never hangs.
 
-#include "platform/Key.h"
+#include "platform/window/Key.h"
 #include "platform/backend/headless/ScriptSource.h"
 
 #include <deque>

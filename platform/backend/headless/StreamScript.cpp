@@ -1,8 +1,8 @@
 #include "platform/backend/headless/StreamScript.h"
 
-#include "platform/DialogWindow.h"
-#include "platform/MessageBoxWindow.h"
-#include "platform/DecimalText.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
+#include "platform/base/DecimalText.h"
 
 #include <climits>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // high. A control's row is the one through its vertical middle, so that a
 // label 3 units below its 14-unit edit lands on the edit's row.
 
-#include "platform/Control.h"
+#include "platform/window/Control.h"
 
 struct CellRect {
     int row = 0;

@@ -1,7 +1,7 @@
 #include "platform/backend/terminal/TerminalBackend.h"
 
-#include "platform/DialogWindow.h"
-#include "platform/MessageBoxWindow.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
 
 #include <cstdint>
 #include <utility>

@@ -18,7 +18,7 @@
 // the terminal back before it leaves; the next loop takes it again.
 // When the dialog ends the terminal is given back too, until the next loop.
 
-#include "platform/Backend.h"
+#include "platform/backend/Backend.h"
 #include "platform/backend/terminal/CursesSession.h"
 #include "platform/backend/terminal/TerminalInput.h"
 #include "platform/backend/terminal/TerminalPainter.h"

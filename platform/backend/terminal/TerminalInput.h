@@ -10,7 +10,7 @@
 // control characters, and control sequences of keys the terminal type does
 // not describe, are dropped.
 
-#include "platform/Key.h"
+#include "platform/window/Key.h"
 
 #include <cstdint>
 #include <optional>

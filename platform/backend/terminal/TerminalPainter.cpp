@@ -1,7 +1,7 @@
 #include "platform/backend/terminal/TerminalPainter.h"
 
-#include "platform/DialogWindow.h"
-#include "platform/MessageBoxWindow.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/terminal/GlyphLine.h"
 
 #include <curses.h>

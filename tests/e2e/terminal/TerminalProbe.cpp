@@ -6,11 +6,11 @@
 //   terminal_probe box     one long message box without an owner, which
 //                          has to wrap its text; status 0 once dismissed.
 
-#include "platform/Backend.h"
-#include "platform/DialogHost.h"
-#include "platform/DialogWindow.h"
-#include "platform/MessageBoxWindow.h"
-#include "platform/Resource.h"
+#include "platform/backend/Backend.h"
+#include "platform/window/DialogHost.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
+#include "platform/window/Resource.h"
 #include "platform/backend/terminal/TerminalBackendFactory.h"
 #include "res/resource.h"
 

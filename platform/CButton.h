@@ -1,9 +1,0 @@
-#pragma once
-// CButton: a push button or check box of the dialog, bound by DDX_Control.
-
-#include "platform/CWnd.h"
-
-class CButton : public CWnd {
-public:
-    CButton() = default;
-};

@@ -1,0 +1,49 @@
+#include "platform/classlib/Afx.h"
+
+#include "platform/classlib/AfxBackend.h"
+#include "platform/backend/Backend.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/classlib/CWnd.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
+
+#include <cassert>
+#include <map>
+#include <string>
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/)
+{
+    Backend* backend = AfxGetBackend();
+    assert(backend != nullptr && "no backend set before a message box");
+    if (backend == nullptr)
+        return 0;
+    DialogWindow* owner = nullptr;
+    if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
+        owner = dynamic_cast<DialogWindow*>(WindowObject::fromHandle(app->m_pMainWnd->m_hWnd));
+    MessageBoxWindow box(AfxGetAppName(), text != nullptr ? text : "", type);
+    backend->runMessageBox(box, owner);
+    if (!box.dismissed())
+        box.pressOk();
+    return box.result();
+}
+
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXICON:
+    case SM_CYICON:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+UINT RegisterWindowMessage(LPCTSTR name)
+{
+    // Registered during static initialisation: built on first use.
+    static std::map<std::string, UINT, std::less<>> registered;
+    if (name == nullptr)
+        return 0;
+    const auto [it, inserted] = registered.try_emplace(name, static_cast<UINT>(0xC000 + registered.size()));
+    return it->second;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Window services: message boxes, system metrics and registered messages.
+
+#include "platform/base/WinTypes.h"
+
+// A modal message box captioned with the application title, over the main
+// window; returns once the user has dismissed it (IDOK).
+int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
+
+// SM_CXICON and SM_CYICON: 32; anything else 0.
+int GetSystemMetrics(int index);
+
+// The same name always gives the same message number, from 0xC000 up.
+UINT RegisterWindowMessage(LPCTSTR name);

@@ -1,0 +1,11 @@
+#pragma once
+// The program's start: choose the backend, run the application's
+// InitInstance, give the process's exit status.
+
+#include "platform/backend/BackendChoice.h"
+
+#include <span>
+
+// Exit status: 0 when the dialog ended, 1 when no backend could be started
+// (one line on standard error says why), 2 when input ended first.
+int AfxWinMain(int argc, char** argv, std::span<const BackendOption> backends);
