@@ -35,9 +35,9 @@ trap cleanup EXIT
 
 {
   printf 'Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\tModulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\tPMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2\n'
-  printf '1\tDas Erste HD\t11494000\t1\t0\t10301\t1019\t1\t10301\t2\t3\t22000000\t1\t0\t1\t5101\t5102\t5100\t5104\t5105\t0\t0\t0\t0\n'
-  printf '2\tZDF HD\t11362000\t1\t0\t11110\t1011\t1\t11110\t2\t3\t22000000\t1\t0\t1\t6110\t6120\t6100\t6130\t6131\t0\t0\t0\t0\n'
-  printf '3\t3sat HD\t11347000\t1\t0\t11150\t1010\t1\t11150\t2\t3\t22000000\t0\t1\t1\t6510\t6520\t6500\t6530\t0\t0\t0\t0\t0\n'
+  printf '1\tDas Erste HD\t11494000\t6\t0\t10301\t1019\t1\t10301\t9\t2\t22000000\t0\t0\t25\t5101\t5102\t5100\t5104\t5105\t0\t0\t0\t0\n'
+  printf '2\tZDF HD\t11362000\t6\t0\t11110\t1011\t1\t11110\t9\t2\t22000000\t0\t0\t25\t6110\t6120\t6100\t6130\t6131\t0\t0\t0\t0\n'
+  printf '3\t3sat HD\t11347000\t6\t0\t11150\t1010\t1\t11150\t9\t2\t22000000\t0\t1\t25\t6510\t6520\t6500\t6530\t0\t0\t0\t0\t0\n'
 } >"$work/programs.tsv"
 
 qv_start_display

@@ -37,11 +37,11 @@ dialog_name='^Quorvel v1\.0$'
 box_name="^${title}\$"
 
 header=$'Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\tModulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\tPMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2'
-entry1=$'1\tDas Erste\t11836000\t1\t0\t28106\t1101\t1\t28106\t2\t3\t27500000\t1\t0\t1\t101\t102\t100\t104\t0\t0\t0\t0\t0'
-entry2=$'2\tZDF\t11953000\t1\t0\t28006\t1079\t1\t28006\t2\t3\t27500000\t0\t1\t1\t110\t120\t100\t130\t0\t0\t0\t0\t0'
-entry3=$'3\t3sat\t11953000\t1\t0\t28007\t1079\t1\t28007\t2\t3\t27500000\t0\t1\t1\t210\t220\t200\t230\t0\t0\t0\t0\t0'
+entry1=$'1\tDas Erste\t11836000\t5\t0\t28106\t1101\t1\t28106\t0\t3\t27500000\t1\t0\t1\t101\t102\t100\t104\t0\t0\t0\t0\t0'
+entry2=$'2\tZDF\t11953000\t5\t0\t28006\t1079\t1\t28006\t0\t3\t27500000\t0\t1\t1\t110\t120\t100\t130\t0\t0\t0\t0\t0'
+entry3=$'3\t3sat\t11953000\t5\t0\t28007\t1079\t1\t28007\t0\t3\t27500000\t0\t1\t1\t210\t220\t200\t230\t0\t0\t0\t0\t0'
 # Entry 2 after the session: new name, Video-PID 6110, Audio-PID 121, 22 kHz on.
-edited2=$'2\tZDF HD\t11953000\t1\t0\t28006\t1079\t1\t28006\t2\t3\t27500000\t1\t1\t1\t6110\t121\t100\t130\t0\t0\t0\t0\t0'
+edited2=$'2\tZDF HD\t11953000\t5\t0\t28006\t1079\t1\t28006\t0\t3\t27500000\t1\t1\t1\t6110\t121\t100\t130\t0\t0\t0\t0\t0'
 
 write_store() {
   printf '%s\n' "$header" "$@" >"$work/programs.tsv"

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 {
   printf '%s\n' "$header"
-  entry 1 'Eins' 11836500 1 0 28106 1101 1 28106 2 3 27500 0 1 1 101 102 100 104 0 0 0 0 0
+  entry 1 'Eins' 11836500 5 0 28106 1101 1 28106 0 3 27500000 0 1 1 101 102 100 104 0 0 0 0 0
 } >"$DBDVBX_STORE"
 cp "$DBDVBX_STORE" "$work/before.tsv"
 

@@ -5,9 +5,9 @@ source "$(dirname "$0")/lib.sh"
 
 {
   printf '%s\n' "$header"
-  entry 1 'Das Erste' 11836500 1 0 28106 1101 1 28106 2 3 27500 0 1 1 101 102 100 104 0 0 0 0 0
-  entry 2 'Zwei\tHD' 11953000 1 7 28011 1079 1 28011 2 3 27500 1 0 1 110 120 100 130 140 150 1 4294967295 9
-  entry 3 'Drei' 12109500 2 0 61300 1051 1 61300 1 5 27500 0 1 2 511 512 100 0 0 0 0 0 0
+  entry 1 'Das Erste' 11836500 5 0 28106 1101 1 28106 0 3 27500000 0 1 1 101 102 100 104 0 0 0 0 0
+  entry 2 'Zwei\tHD' 11953000 5 7 28011 1079 1 28011 0 3 27500000 1 0 1 110 120 100 130 140 150 1 4294967295 9
+  entry 3 'Drei' 12109500 6 0 61300 1051 1 61300 9 2 27500000 0 1 2 511 512 100 0 0 0 0 0 0
 } >"$DBDVBX_STORE"
 cp "$DBDVBX_STORE" "$work/before.tsv"
 
@@ -32,7 +32,7 @@ expect_line 'control 1099 edit enabled "Zwei\tHD"'  # the fetched record, before
 expect_line 'ended 1'
 expect_no_line_starting 'message '
 
-changed=$(entry 2 'Zwei Neu €' 11953000 1 7 28011 1079 1 28011 2 3 27500 1 0 1 4321 120 100 130 140 150 1 4294967295 9)
+changed=$(entry 2 'Zwei Neu €' 11953000 5 7 28011 1079 1 28011 0 3 27500000 1 0 1 4321 120 100 130 140 150 1 4294967295 9)
 expected_diff=$(printf '3c3\n< %s\n---\n> %s' "$(sed -n 3p "$work/before.tsv")" "$changed")
 actual_diff=$(diff "$work/before.tsv" "$DBDVBX_STORE" || true)
 [[ "$actual_diff" == "$expected_diff" ]] || fail "the store changed otherwise than in line 3:

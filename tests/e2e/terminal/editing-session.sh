@@ -56,7 +56,7 @@ qv_keys Tab
 qv_type 2
 qv_keys Tab Enter
 qv_wait_text '[ZDF '
-qv_shows '[11953       ]' || qv_fail "frequency of channel 2 not shown"
+qv_shows '[11953000    ]' || qv_fail "frequency of channel 2 not shown"
 qv_shows '22 kHz:       [x]' || qv_fail "22 kHz of channel 2 not checked"
 
 # A channel that does not exist: the board's error in a message box over the

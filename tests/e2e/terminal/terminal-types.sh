@@ -27,7 +27,7 @@ run_case() {
   qv_begin
   local store="$QV_DIR/programs.tsv"
   qv_store_fixture "$store"
-  printf '7\tCafé 日本\t12188\t1\t0\t7\t1\t1\t7\t2\t34\t27500\t0\t0\t1\t70\t71\t72\t73\t0\t0\t0\t0\t0\n' >> "$store"
+  printf '7\tCafé 日本\t12188000\t5\t0\t7\t1\t1\t7\t0\t3\t27500000\t1\t0\t1\t70\t71\t72\t73\t0\t0\t0\t0\t0\n' >> "$store"
   cp "$store" "$QV_DIR/original.tsv"
 
   qv_start 80 40 "$quorvel" TERM="$term" LC_ALL="$locale" DBDVBX_STORE="$store" QUORVEL_UI=terminal

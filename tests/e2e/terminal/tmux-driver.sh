@@ -56,9 +56,9 @@ qv_store_fixture() {
   local header='Channel	Name	Frequency	Standard	ExtraInfo	ProgNr	TSID	NWID	ServiceID	Modulation	FEC	Symbolrate	22kHz	VerticalPos	ProgType	VideoPID	AudioPID	PMTPID	TxtPID	SubtitlingPID	DataPID	IPFilter	Reserved1	Reserved2'
   {
     printf '%s\n' "$header"
-    printf '1\tDas Erste\t11836\t1\t0\t1\t1101\t1\t28106\t2\t34\t27500\t0\t1\t1\t101\t102\t100\t104\t0\t0\t0\t0\t0\n'
-    printf '2\tZDF\t11953\t1\t0\t2\t1079\t1\t28006\t2\t34\t27500\t1\t0\t1\t110\t120\t100\t130\t0\t0\t0\t0\t0\n'
-    printf '5\tarte\t10744\t1\t0\t5\t1051\t1\t28724\t2\t56\t22000\t0\t0\t1\t401\t402\t400\t404\t0\t0\t0\t0\t0\n'
+    printf '1\tDas Erste\t11836000\t5\t0\t28106\t1101\t1\t28106\t0\t3\t27500000\t1\t0\t1\t101\t102\t100\t104\t0\t0\t0\t0\t0\n'
+    printf '2\tZDF\t11953000\t5\t0\t28006\t1079\t1\t28006\t0\t3\t27500000\t1\t0\t1\t110\t120\t100\t130\t0\t0\t0\t0\t0\n'
+    printf '5\tarte\t10744000\t5\t0\t28724\t1051\t1\t28724\t0\t5\t22000000\t0\t0\t1\t401\t402\t400\t404\t0\t0\t0\t0\t0\n'
   } > "$1"
 }
 
