@@ -1,7 +1,9 @@
 #include "boardlib/Board.h"
 
 #include "boardlib/StoreFile.h"
-#include "boardlib/StoreFormat.h"
+#include "boardlib/StoreReader.h"
+#include "boardlib/StoreWriter.h"
+#include "record/TunProgDataTag.h"
 
 #include <utility>
 
@@ -41,15 +43,17 @@ DVBErrReturn Board::load()
 {
     if (m_state == State::Closed)
         return DVB_ERR_NOT_OPEN;
-    StoreFile::ReadResult read = StoreFile::read(m_location->storePath());
-    switch (read.outcome) {
+    // Read into a new list: the old one stays untouched until the new one is
+    // known to be good. The text is never held whole, so at most the two
+    // lists are in memory at once.
+    StoreReader reader;
+    switch (StoreFile::read(m_location->storePath(), reader)) {
     case StoreFile::ReadOutcome::Unreadable: return DVB_ERR_STORE_UNREADABLE;
+    case StoreFile::ReadOutcome::Refused: return DVB_ERR_STORE_MALFORMED;
     case StoreFile::ReadOutcome::Missing:
     case StoreFile::ReadOutcome::Read: break;
     }
-    // Parse into a new list: the old one stays untouched until the new one is
-    // known to be good.
-    std::optional<ProgramList> list = StoreFormat::parse(read.text);
+    std::optional<ProgramList> list = reader.finish();
     if (!list)
         return DVB_ERR_STORE_MALFORMED;
     m_list = std::move(*list);
@@ -61,9 +65,9 @@ DVBErrReturn Board::save()
 {
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
-    const std::string text = StoreFormat::format(m_list);
+    StoreWriter writer(m_list);
     StoreFile file(m_ops);
-    return file.replace(*m_location, text) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+    return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
 }
 
 DVBErrReturn Board::count(int* count, int* highest) const noexcept
@@ -87,7 +91,7 @@ DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
         return DVB_ERR_BAD_ARGUMENT;
     if (channel < 1)
         return DVB_ERR_BAD_CHANNEL;
-    const ProgramEntry* entry = m_list.find(channel);
+    const std::optional<ProgramList::Entry> entry = m_list.find(channel);
     if (!entry)
         return DVB_ERR_NO_SUCH_CHANNEL;
     entry->toRecord(*record);
@@ -102,10 +106,9 @@ DVBErrReturn Board::set(int size, const TunProgDataTag& record)
         return DVB_ERR_BAD_SIZE;
     if (record.nChannel < 1)
         return DVB_ERR_BAD_CHANNEL;
-    if (m_list.find(record.nChannel))
-        return DVB_ERR_CHANNEL_IN_USE;  // checked before copying the name
-    m_list.insert(ProgramEntry::fromRecord(record));
-    return DVB_OK;
+    const ProgramList::InsertOutcome outcome
+        = m_list.insert(record.nChannel, ProgramFields::fromRecord(record), record.strName.view());
+    return outcome == ProgramList::InsertOutcome::Inserted ? DVB_OK : DVB_ERR_CHANNEL_IN_USE;
 }
 
 DVBErrReturn Board::remove(int channel) noexcept
@@ -127,7 +130,7 @@ DVBErrReturn Board::next(int after, int size, TunProgDataTag* record) const
         return DVB_ERR_BAD_ARGUMENT;
     if (after < 0)
         return DVB_ERR_BAD_CHANNEL;
-    const ProgramEntry* entry = m_list.next(after);
+    const std::optional<ProgramList::Entry> entry = m_list.next(after);
     if (!entry)
         return DVB_ERR_NO_SUCH_CHANNEL;
     entry->toRecord(*record);

@@ -1,14 +1,29 @@
 #include "boardlib/StoreFile.h"
 
-#include "boardlib/UniqueFd.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+// The read buffer: large enough that the system calls cost little, small
+// enough to stay in a core's cache while the lines in it are parsed.
+constexpr std::size_t kReadChunk = 256 * 1024;
+
+// A text already in memory, as one piece.
+class WholeText final : public StoreFile::Source {
+public:
+    explicit WholeText(std::string_view text) noexcept : m_text(text) {}
+    std::string_view next() noexcept override { return std::exchange(m_text, std::string_view()); }
+
+private:
+    std::string_view m_text;
+};
 
 // Errors that say "this filesystem has no hard links", not "this failed".
 bool linksUnsupported(int error)
@@ -18,43 +33,73 @@ bool linksUnsupported(int error)
 
 }  // namespace
 
-StoreFile::ReadResult StoreFile::read(const std::string& path)
+UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome)
 {
-    ReadResult result;
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.isOpen()) {
-        result.outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
-        return result;
+        outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+        return fd;
     }
-    result.outcome = ReadOutcome::Unreadable;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode))
-        return result;
+    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        outcome = ReadOutcome::Unreadable;
+        fd.reset();
+    }
+    return fd;
+}
 
-    // The size is a hint only: read to the end whatever it says.
-    std::string& text = result.text;
-    text.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
+StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
+{
+    ReadOutcome outcome = ReadOutcome::Read;
+    const UniqueFd fd = openForReading(path, outcome);
+    if (!fd.isOpen())
+        return outcome;
+
+    // The buffer holds the unfinished line at its front and fills up behind
+    // it; everything up to the last "\n" goes to the sink.
+    std::size_t capacity = kReadChunk;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
     while (true) {
-        if (used == text.size())
-            text.resize(text.size() * 2);
-        const ssize_t got = ::read(fd.get(), text.data() + used, text.size() - used);
+        if (used == capacity) {
+            // A line longer than the buffer: make room for all of it.
+            std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), buffer.get(), used);
+            buffer = std::move(larger);
+            capacity *= 2;
+        }
+        const ssize_t got = ::read(fd.get(), buffer.get() + used, capacity - used);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            text.clear();
-            return result;
+            return ReadOutcome::Unreadable;
         }
         if (got == 0)
             break;
+        // The kept part has no "\n": only the new bytes can end a line.
+        const auto* lastNewline
+            = static_cast<const char*>(::memrchr(buffer.get() + used, '\n', static_cast<std::size_t>(got)));
         used += static_cast<std::size_t>(got);
+        if (!lastNewline)
+            continue;
+        const std::size_t lines = static_cast<std::size_t>(lastNewline - buffer.get()) + 1;
+        if (!sink.take(std::string_view(buffer.get(), lines)))
+            return ReadOutcome::Refused;
+        std::memmove(buffer.get(), buffer.get() + lines, used - lines);
+        used -= lines;
     }
-    text.resize(used);
-    result.outcome = ReadOutcome::Read;
-    return result;
+    if (used != 0 && !sink.take(std::string_view(buffer.get(), used)))
+        return ReadOutcome::Refused;
+    return ReadOutcome::Read;
 }
 
 StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, std::string_view text)
+{
+    WholeText source(text);
+    return replace(location, source);
+}
+
+StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source& source)
 {
     const std::string& store = location.storePath();
     // Every name is built before the first file exists, so nothing below
@@ -80,8 +125,8 @@ StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, std::s
         return WriteOutcome::NotWritten;
     std::copy(temp.begin(), temp.end(), backup.begin());  // same length: the chosen name
 
-    const bool written = m_ops.setMode(fd.get(), mode) == 0 && writeAll(fd.get(), text)
-        && m_ops.sync(fd.get()) == 0 && m_ops.close(fd.release()) == 0;
+    const bool written = m_ops.setMode(fd.get(), mode) == 0 && writeAll(fd.get(), source) && m_ops.sync(fd.get()) == 0
+        && m_ops.close(fd.release()) == 0;
     if (!written) {
         fd.reset();
         m_ops.remove(temp);
@@ -120,6 +165,15 @@ StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, std::s
     if (kept == Backup::Kept)
         m_ops.remove(backup);  // FIXME: a failure here leaves the dot file behind
     return WriteOutcome::Written;
+}
+
+bool StoreFile::writeAll(int fd, Source& source)
+{
+    for (std::string_view piece = source.next(); !piece.empty(); piece = source.next()) {
+        if (!writeAll(fd, piece))
+            return false;
+    }
+    return true;
 }
 
 bool StoreFile::writeAll(int fd, std::string_view text)

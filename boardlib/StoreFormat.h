@@ -28,6 +28,7 @@
 
 #include "boardlib/ProgramList.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,15 +38,22 @@ public:
     // The header row, without its "\n".
     static std::string_view header() noexcept;
 
-    // The whole store text for list. Throws std::bad_alloc.
+    // The whole store text for list, in memory (StoreWriter makes it piece
+    // by piece). Throws std::bad_alloc.
     static std::string format(const ProgramList& list);
-    // The list that text describes, or std::nullopt when text is malformed.
-    // Throws std::bad_alloc.
+    // The list that a whole text describes, or std::nullopt when text is
+    // malformed (StoreReader takes it piece by piece). Throws std::bad_alloc.
     static std::optional<ProgramList> parse(std::string_view text);
 
-    // Appends the escaped form of name to out. Throws std::bad_alloc.
-    static void escapeName(std::string_view name, std::string& out);
-    // The name that an escaped field stands for, or std::nullopt when the
-    // field is malformed. Throws std::bad_alloc.
-    static std::optional<std::string> unescapeName(std::string_view field);
+    // Escapes name from its byte `done` on into [out, end) as far as it fits,
+    // a run of plain bytes at a time, and moves done past what was written.
+    // An escaped byte goes out whole or not at all. Returns the new end of
+    // the output.
+    static char* escapeName(std::string_view name, std::size_t& done, char* out, char* end) noexcept;
+    // Appends to name what the escaped field stands for; false when the
+    // field is malformed (name then holds a part of it). Throws std::bad_alloc.
+    static bool unescapeName(std::string_view field, std::string& name);
+    // Whether the reader must look at byte c in a name field: the field's end
+    // ("\t"), the line's end, an escape, or a byte that may not stand raw.
+    static bool stopsName(char c) noexcept;
 };

@@ -1,0 +1,121 @@
+#include "boardlib/StoreReader.h"
+
+#include "boardlib/StoreFormat.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+// Plain decimal digits that fit in limit, then terminator; moves p past the
+// terminator. Leading zeros are fine; a sign, a blank or an empty field are
+// not. Every scan stops at the line's "\n" at the latest.
+template <std::uint64_t limit, typename T>
+bool readNumber(const char*& p, T& out, char terminator) noexcept
+{
+    const char* const start = p;
+    std::uint64_t value = 0;
+    while (true) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;  // at most 10 * 2^32: no overflow
+        if (value > limit)
+            return false;
+        ++p;
+    }
+    if (p == start || *p != terminator)
+        return false;
+    ++p;
+    out = static_cast<T>(value);
+    return true;
+}
+
+template <typename T>
+bool readField(const char*& p, T& out) noexcept
+{
+    return readNumber<(std::uint64_t{1} << (8 * sizeof(T))) - 1>(p, out, '\t');
+}
+
+bool readFlag(const char*& p, BYTE& out) noexcept
+{
+    if ((p[0] != '0' && p[0] != '1') || p[1] != '\t')
+        return false;
+    out = static_cast<BYTE>(p[0] - '0');
+    p += 2;
+    return true;
+}
+
+}  // namespace
+
+bool StoreReader::take(std::string_view piece)
+{
+    if (m_stage == Stage::Malformed)
+        return false;
+    // Only the last piece can lack the final "\n", and then the text does.
+    if (piece.empty() || piece.back() != '\n')
+        return refuse();
+    const char* p = piece.data();
+    const char* const end = p + piece.size();
+    if (m_stage == Stage::Header) {
+        // The first piece holds the whole first line.
+        const std::string_view header = StoreFormat::header();
+        if (piece.size() <= header.size() || piece.substr(0, header.size()) != header || piece[header.size()] != '\n')
+            return refuse();
+        p += header.size() + 1;
+        m_stage = Stage::Lines;
+    }
+    while (p != end) {
+        if (!readLine(p))
+            return refuse();
+    }
+    return true;
+}
+
+std::optional<ProgramList> StoreReader::finish()
+{
+    if (m_stage == Stage::Malformed)
+        return std::nullopt;
+    return std::move(m_list);
+}
+
+bool StoreReader::readLine(const char*& p)
+{
+    int channel = 0;
+    if (!readNumber<INT_MAX>(p, channel, '\t') || channel < 1)
+        return false;
+
+    const char* const nameStart = p;
+    while (!StoreFormat::stopsName(*p))
+        ++p;
+    std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
+    if (*p == '\\') {
+        // Escapes: unescape the whole field into m_name.
+        while (*p != '\t' && *p != '\n')
+            ++p;
+        m_name.clear();
+        if (!StoreFormat::unescapeName(std::string_view(nameStart, static_cast<std::size_t>(p - nameStart)), m_name))
+            return false;
+        name = m_name;
+    }
+    if (*p != '\t')
+        return false;  // a raw CR or NUL, or the line ends after the name
+    ++p;
+
+    ProgramFields f;
+    const bool ok = readField(p, f.frequency) && readField(p, f.standard) && readField(p, f.extraInfo)
+        && readField(p, f.progNr) && readField(p, f.tsid) && readField(p, f.nwid) && readField(p, f.serviceId)
+        && readField(p, f.modulation) && readField(p, f.fec) && readField(p, f.symbolrate) && readFlag(p, f.tone22kHz)
+        && readFlag(p, f.verticalPos) && readField(p, f.progType) && readField(p, f.videoPid)
+        && readField(p, f.audioPid) && readField(p, f.pmtPid) && readField(p, f.txtPid) && readField(p, f.subtitlingPid)
+        && readField(p, f.dataPid) && readField(p, f.ipFilter) && readField(p, f.reserved1)
+        && readNumber<UINT32_MAX>(p, f.reserved2, '\n');
+    return ok && m_list.append(channel, f, name) == ProgramList::InsertOutcome::Inserted;
+}
+
+bool StoreReader::refuse() noexcept
+{
+    m_stage = Stage::Malformed;
+    m_list.clear();
+    return false;
+}
