@@ -52,10 +52,8 @@ std::intptr_t CDialog::DoModal()
     }
     if (m_model->ended())
         return m_model->result();
-    if (backend->runDialog(*m_model) == LoopEnd::InputLost && !m_model->ended()) {
-        AfxNoteInputLost();
+    if (backend->runDialog(*m_model) == LoopEnd::InputLost && !m_model->ended())
         return -1;
-    }
     return m_model->result();
 }
 

@@ -1,6 +1,5 @@
 #include "platform/backend/desktop/DesktopDialog.h"
 
-#include "platform/classlib/CWinApp.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/backend/desktop/ButtonView.h"
 #include "platform/backend/desktop/CheckBoxView.h"
@@ -43,7 +42,6 @@ DesktopDialog::DesktopDialog(DialogWindow& model, const DialogUnits& units)
       m_icons(model)
 {
     copy_label(model.caption().c_str());
-    xclass(AfxGetAppName());
     // Not resizable: the layout is the template's.
     size_range(w(), h(), w(), h());
     callback(&DesktopDialog::closeBox, this);
