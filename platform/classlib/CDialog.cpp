@@ -44,7 +44,7 @@ std::intptr_t CDialog::DoModal()
     // WM_INITDIALOG: TRUE asks for the focus on the first enabled tab stop.
     if (OnInitDialog() != FALSE) {
         for (const auto& control : m_model->controls()) {
-            if (control->tabStop() && control->enabled() && control->kind() != ControlKind::Static) {
+            if (control->tabStop() && control->takesFocus()) {
                 m_model->setFocus(control.get(), FocusReason::Program);
                 break;
             }

@@ -79,6 +79,12 @@ public:
 
     // Input from backends.
     InputResult key(KeyEvent event);
+    // The keys that belong to the dialog wherever the focus is, a focused
+    // edit included: its accelerators, Tab and Shift+Tab (with any
+    // modifiers), Enter, Escape and Alt+F4. Every other key acts on the
+    // focused control. A backend whose edits are native widgets gives these
+    // to key() and leaves the others in an edit to its widget.
+    bool isDialogKey(KeyEvent event) const;
     void typeText(std::string_view utf8);  // into the focused edit
     void click(int id);                    // a mouse click on a control
     void closeRequest();                   // close box, Alt+F4, window manager
@@ -109,6 +115,8 @@ public:
 private:
     void press(Control& control);
     void moveFocus(int step, FocusReason reason);
+    const Accelerator* acceleratorFor(KeyEvent event) const;
+    InputResult dialogKey(KeyEvent event);
     InputResult editKey(Control& edit, KeyEvent event);
 
     DialogHost& m_host;
