@@ -121,11 +121,6 @@ std::optional<ProgramEntry> parseLine(std::string_view line)
 
 }  // namespace
 
-std::string_view StoreFormat::header() noexcept
-{
-    return kHeader;
-}
-
 std::string StoreFormat::format(const ProgramList& list)
 {
     std::string out;

@@ -34,9 +34,6 @@
 
 class StoreFormat {
 public:
-    // The header row, without its "\n".
-    static std::string_view header() noexcept;
-
     // The whole store text for list. Throws std::bad_alloc.
     static std::string format(const ProgramList& list);
     // The list that text describes, or std::nullopt when text is malformed.

@@ -6,10 +6,8 @@
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, std::span<const Accelerator> accelerators, DialogHost& host)
     : m_host(host),
       m_caption(tmpl.caption != nullptr ? tmpl.caption : ""),
-      m_fontName(tmpl.fontName != nullptr ? tmpl.fontName : ""),
       m_fontPointSize(tmpl.fontPointSize),
       m_rect{tmpl.x, tmpl.y, tmpl.cx, tmpl.cy},
-      m_style(tmpl.style),
       m_accelerators(accelerators),
       m_clientSize{tmpl.cx, tmpl.cy}
 {

@@ -56,10 +56,8 @@ public:
 
     // The template's data.
     const std::string& caption() const { return m_caption; }
-    const std::string& fontName() const { return m_fontName; }
     int fontPointSize() const { return m_fontPointSize; }
     DialogRect rect() const { return m_rect; }  // size in dialog units
-    unsigned style() const { return m_style; }
     std::span<const Accelerator> accelerators() const { return m_accelerators; }
 
     // Controls in template (tab) order.
@@ -121,10 +119,8 @@ private:
 
     DialogHost& m_host;
     std::string m_caption;
-    std::string m_fontName;
     int m_fontPointSize;
     DialogRect m_rect;
-    unsigned m_style;
     std::span<const Accelerator> m_accelerators;
     std::uint64_t m_revision = 0;
     std::vector<std::unique_ptr<Control>> m_controls;
