@@ -80,7 +80,6 @@ public:
     {
         AfxSetBackend(&m_backend);
         m_dlg.DoModal();
-        AfxResetInputLost();
         // Numbers that fit every field, the byte-wide ones included.
         for (const auto& control : m_dlg.model()->controls()) {
             if (control->isEdit())

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-DVBErrReturn Board::open(HWND window)
+DVBErrReturn Board::open(HWND /*window*/)
 {
     if (m_state != State::Closed)
         return DVB_ERR_ALREADY_OPEN;
@@ -20,21 +20,18 @@ DVBErrReturn Board::open(HWND window)
     case BoardLock::Outcome::Unavailable: return DVB_ERR_STORE_UNAVAILABLE;
     }
     m_location = std::move(location);
-    m_window = window;
     m_list.clear();
     m_state = State::Open;
     return DVB_OK;
 }
 
-DVBErrReturn Board::close(HWND window) noexcept
+DVBErrReturn Board::close(HWND /*window*/) noexcept
 {
-    (void)window;
     if (m_state == State::Closed)
         return DVB_ERR_NOT_OPEN;
     m_list.clear();
     m_lock.release();
     m_location.reset();
-    m_window = nullptr;
     m_state = State::Closed;
     return DVB_OK;
 }

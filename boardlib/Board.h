@@ -31,7 +31,7 @@ public:
 
     // Resolves the store's location (see StoreLocation), creates its folder
     // when missing and takes the lock (see BoardLock). Any window handle is
-    // accepted, null included; it is kept for the board's lifetime.
+    // accepted, null included; the library sends it nothing.
     // DVB_ERR_BUSY when another process holds the lock,
     // DVB_ERR_STORE_UNAVAILABLE when the location, folder or lock fails.
     DVBErrReturn open(HWND window);
@@ -59,8 +59,6 @@ public:
     // Empties the list in memory.
     DVBErrReturn clear() noexcept;
 
-    HWND window() const noexcept { return m_window; }
-
 private:
     enum class State { Closed, Open, Loaded };
 
@@ -69,7 +67,6 @@ private:
 
     FileOps& m_ops;
     State m_state = State::Closed;
-    HWND m_window = nullptr;
     std::optional<StoreLocation> m_location;
     BoardLock m_lock;
     ProgramList m_list;

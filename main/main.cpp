@@ -6,6 +6,7 @@
 
 #include "platform/classlib/AfxWinMain.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/BackendChoice.h"
 #include "platform/backend/desktop/DesktopBackendFactory.h"
 #include "platform/backend/headless/HeadlessBackendFactory.h"
 #include "platform/backend/terminal/TerminalBackendFactory.h"

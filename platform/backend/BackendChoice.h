@@ -9,12 +9,14 @@
 #include <variant>
 
 class Backend;
+struct BackendContext;
 
 // One screen the program can be drawn on.
 struct BackendOption {
-    const char* name;                      // "desktop", "terminal", "headless"
-    bool (*available)();                   // null: only when asked for by name
-    std::unique_ptr<Backend> (*create)();  // null result: could not start
+    const char* name;     // "desktop", "terminal", "headless"
+    bool (*available)();  // null: only when asked for by name
+    // Starts the screen; a null result: it could not start.
+    std::unique_ptr<Backend> (*create)(const BackendContext& context);
 };
 
 struct BackendChoiceError {

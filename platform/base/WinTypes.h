@@ -24,14 +24,14 @@ inline constexpr BOOL FALSE = 0;
 
 // Opaque handle types. A window handle points at an object of the window model,
 // an icon handle at an icon group of the resource table, a device context at
-// the paint context of one paint message.
-struct HWND__;
-struct HICON__;
-struct HDC__;
-using HWND = HWND__*;
-using HICON = HICON__*;
+// the paint context of one paint message. The tag types are never defined.
+struct WindowHandleTag;
+struct IconHandleTag;
+struct DeviceContextTag;
+using HWND = WindowHandleTag*;
+using HICON = IconHandleTag*;
 using HCURSOR = HICON;
-using HDC = HDC__*;
+using HDC = DeviceContextTag*;
 
 struct RECT {
     LONG left = 0;
@@ -48,7 +48,6 @@ inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_SETICON = 0x0080;
-inline constexpr UINT WM_COMMAND = 0x0111;
 
 inline constexpr WPARAM ICON_SMALL = 0;
 inline constexpr WPARAM ICON_BIG = 1;
@@ -62,5 +61,3 @@ inline constexpr UINT IDCANCEL = 2;
 inline constexpr UINT ID_HELP = 0xE146;
 inline constexpr UINT MB_OK = 0x0000;
 inline constexpr UINT BN_CLICKED = 0;
-
-inline constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }

@@ -21,6 +21,9 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/)
     if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
         owner = dynamic_cast<DialogWindow*>(WindowObject::fromHandle(app->m_pMainWnd->m_hWnd));
     MessageBoxWindow box(AfxGetAppName(), text != nullptr ? text : "", type);
+    // Lost input, too, comes back with the box dismissed as OK, so that the
+    // handler finishes; AfxWinMain's exit status learns of the loss from the
+    // loop's result.
     backend->runMessageBox(box, owner);
     if (!box.dismissed())
         box.pressOk();

@@ -2,42 +2,20 @@
 
 namespace {
 
-// The backend in use and whether its input ran out.
-struct BackendState {
-    Backend* backend = nullptr;
-    bool inputLost = false;
-};
-
-BackendState& state()
+Backend*& current()
 {
-    static BackendState current;
-    return current;
+    static Backend* backend = nullptr;
+    return backend;
 }
 
 }  // namespace
 
 void AfxSetBackend(Backend* backend)
 {
-    state().backend = backend;
-    state().inputLost = false;
+    current() = backend;
 }
 
 Backend* AfxGetBackend()
 {
-    return state().backend;
-}
-
-void AfxNoteInputLost()
-{
-    state().inputLost = true;
-}
-
-bool AfxInputLost()
-{
-    return state().inputLost;
-}
-
-void AfxResetInputLost()
-{
-    state().inputLost = false;
+    return current();
 }

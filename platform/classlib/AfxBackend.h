@@ -1,14 +1,8 @@
 #pragma once
 // The backend in use: one per process, set at start-up (or by a test) before
-// any dialog runs.
+// any dialog runs. DoModal and AfxMessageBox run their modal loops on it.
 
 class Backend;
 
 void AfxSetBackend(Backend* backend);
 Backend* AfxGetBackend();
-
-// Whether the backend's input was lost before a modal loop ended (the script
-// ran out, the display or terminal went away).
-void AfxNoteInputLost();
-bool AfxInputLost();
-void AfxResetInputLost();

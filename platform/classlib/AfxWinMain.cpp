@@ -8,6 +8,37 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The chosen backend as the program sees it: every modal loop, the dialog's
+// and each message box's, passes through here, so the exit status can say
+// whether input was lost on the way.
+class WatchedBackend final : public Backend {
+public:
+    explicit WatchedBackend(Backend& screen) : m_screen(screen) {}
+
+    LoopEnd runDialog(DialogWindow& dialog) override { return note(m_screen.runDialog(dialog)); }
+    LoopEnd runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override
+    {
+        return note(m_screen.runMessageBox(box, owner));
+    }
+
+    bool inputLost() const { return m_inputLost; }
+
+private:
+    LoopEnd note(LoopEnd end)
+    {
+        if (end == LoopEnd::InputLost)
+            m_inputLost = true;
+        return end;
+    }
+
+    Backend& m_screen;
+    bool m_inputLost = false;
+};
+
+}  // namespace
+
 int AfxWinMain(int argc, char** argv, std::span<const BackendOption> backends)
 {
     CWinApp* app = AfxGetApp();
@@ -23,17 +54,17 @@ int AfxWinMain(int argc, char** argv, std::span<const BackendOption> backends)
         return 1;
     }
     const BackendOption* option = std::get<const BackendOption*>(choice);
-    std::unique_ptr<Backend> backend = option->create();
-    if (!backend) {
+    std::unique_ptr<Backend> screen = option->create(BackendContext{AfxGetAppName()});
+    if (!screen) {
         std::fprintf(stderr, "%s: the %s screen could not be started\n", AfxGetAppName(), option->name);
         return 1;
     }
 
-    AfxSetBackend(backend.get());
+    WatchedBackend backend(*screen);
+    AfxSetBackend(&backend);
     // InitInstance returns FALSE: the process ends without a message loop of its own.
     app->InitInstance();
-    const bool lost = AfxInputLost();
     app->m_pMainWnd = nullptr;  // it was a local of InitInstance
     AfxSetBackend(nullptr);
-    return lost ? 2 : 0;
+    return backend.inputLost() ? 2 : 0;
 }

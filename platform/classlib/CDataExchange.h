@@ -25,7 +25,6 @@ public:
     Control* PrepareEditCtrl(int id);
     void Fail();
     bool failed() const { return m_failed; }
-    Control* lastControl() const { return m_last; }
 
 private:
     Control* m_last = nullptr;

@@ -44,7 +44,7 @@ std::intptr_t CDialog::DoModal()
     // WM_INITDIALOG: TRUE asks for the focus on the first enabled tab stop.
     if (OnInitDialog() != FALSE) {
         for (const auto& control : m_model->controls()) {
-            if (control->tabStop() && control->enabled() && control->kind() != ControlKind::Static) {
+            if (control->tabStop() && control->takesFocus()) {
                 m_model->setFocus(control.get(), FocusReason::Program);
                 break;
             }
@@ -52,10 +52,8 @@ std::intptr_t CDialog::DoModal()
     }
     if (m_model->ended())
         return m_model->result();
-    if (backend->runDialog(*m_model) == LoopEnd::InputLost && !m_model->ended()) {
-        AfxNoteInputLost();
+    if (backend->runDialog(*m_model) == LoopEnd::InputLost && !m_model->ended())
         return -1;
-    }
     return m_model->result();
 }
 

@@ -51,12 +51,6 @@ void CWnd::SetWindowText(LPCTSTR text)
         control->setText(text != nullptr ? text : "");
 }
 
-void CWnd::GetWindowText(CString& text) const
-{
-    const Control* control = controlModel();
-    text = control != nullptr ? std::string_view(control->text()) : std::string_view();
-}
-
 CWnd* CWnd::GetDlgItem(int id) const
 {
     DialogWindow* dialog = dialogModel();
@@ -91,9 +85,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_QUERYDRAGICON:
         if (const MessageMapEntry* entry = findEntry(MessageKind::QueryDragIcon, 0, 0))
             return reinterpret_cast<LRESULT>((this->*(entry->iconHandler))());
-        return 0;
-    case WM_COMMAND:
-        OnCmdMsg(LOWORD(wParam), BN_CLICKED);
         return 0;
     default:
         return 0;

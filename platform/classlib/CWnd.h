@@ -25,15 +25,13 @@ public:
     CWnd* SetFocus();
 
     void SetWindowText(LPCTSTR text);
-    void GetWindowText(CString& text) const;
 
     // The dialog's control with that identifier, or null. The wrapper is owned
     // by the dialog and stays valid while it lives.
     CWnd* GetDlgItem(int id) const;
 
-    // WM_SETICON (returns the previous icon), WM_ICONERASEBKGND, WM_PAINT,
-    // WM_QUERYDRAGICON and WM_COMMAND (wParam: the command id) are understood;
-    // anything else returns 0.
+    // WM_SETICON (returns the previous icon), WM_ICONERASEBKGND, WM_PAINT and
+    // WM_QUERYDRAGICON are understood; anything else returns 0.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // WM_SETICON: bigIcon TRUE for the big icon, FALSE for the small one.

@@ -40,6 +40,9 @@ public:
     bool isEdit() const { return m_kind == ControlKind::Edit; }
     bool isButton() const { return m_kind == ControlKind::PushButton; }
     bool isCheckBox() const { return m_kind == ControlKind::CheckBox; }
+    // Whether the focus can rest here: an enabled control other than a static
+    // text. Tab and Shift+Tab visit only those that are tab stops as well.
+    bool takesFocus() const { return m_enabled && m_kind != ControlKind::Static; }
 
     const std::string& text() const { return m_text; }
     // Replaces the text; the caret goes to the start with nothing selected.

@@ -6,10 +6,8 @@
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, std::span<const Accelerator> accelerators, DialogHost& host)
     : m_host(host),
       m_caption(tmpl.caption != nullptr ? tmpl.caption : ""),
-      m_fontName(tmpl.fontName != nullptr ? tmpl.fontName : ""),
       m_fontPointSize(tmpl.fontPointSize),
       m_rect{tmpl.x, tmpl.y, tmpl.cx, tmpl.cy},
-      m_style(tmpl.style),
       m_accelerators(accelerators),
       m_clientSize{tmpl.cx, tmpl.cy}
 {
@@ -48,7 +46,7 @@ void DialogWindow::enable(Control& control, bool enabled)
 
 void DialogWindow::setFocus(Control* control, FocusReason reason)
 {
-    if (control != nullptr && (control->kind() == ControlKind::Static || !control->enabled()))
+    if (control != nullptr && !control->takesFocus())
         return;
     m_focus = control;
     if (control != nullptr && control->isEdit() && reason == FocusReason::Tab)
@@ -70,7 +68,7 @@ void DialogWindow::moveFocus(int step, FocusReason reason)
         start = step > 0 ? count - 1 : 0;
     for (int n = 1; n <= count; ++n) {
         Control& candidate = *m_controls[static_cast<std::size_t>(((start + step * n) % count + count) % count)];
-        if (candidate.tabStop() && candidate.enabled() && candidate.kind() != ControlKind::Static) {
+        if (candidate.tabStop() && candidate.takesFocus()) {
             setFocus(&candidate, reason);
             return;
         }
@@ -93,15 +91,49 @@ void DialogWindow::press(Control& control)
     }
 }
 
+const Accelerator* DialogWindow::acceleratorFor(KeyEvent event) const
+{
+    const auto it = std::find_if(m_accelerators.begin(), m_accelerators.end(),
+                                 [&](const Accelerator& accelerator) { return accelerator.key == event; });
+    return it != m_accelerators.end() ? &*it : nullptr;
+}
+
+bool DialogWindow::isDialogKey(KeyEvent event) const
+{
+    if (acceleratorFor(event) != nullptr)
+        return true;
+    switch (event.key) {
+    case Key::Tab:
+    case Key::Enter:
+    case Key::Escape:
+        return true;
+    case Key::F4:
+        return event.modifiers == ModAlt;
+    default:
+        return false;
+    }
+}
+
 InputResult DialogWindow::key(KeyEvent event)
 {
-    for (const Accelerator& accelerator : m_accelerators) {
-        if (accelerator.key == event) {
-            m_host.hostCommand(accelerator.command);
-            return InputResult::Handled;
-        }
-    }
+    if (isDialogKey(event))
+        return dialogKey(event);
     Control* focused = m_focus;
+    if (focused != nullptr && focused->isEdit())
+        return editKey(*focused, event);
+    if (event.key == Key::Space && focused != nullptr && (focused->isButton() || focused->isCheckBox())) {
+        press(*focused);
+        return InputResult::Handled;
+    }
+    return InputResult::Ignored;
+}
+
+InputResult DialogWindow::dialogKey(KeyEvent event)
+{
+    if (const Accelerator* accelerator = acceleratorFor(event)) {
+        m_host.hostCommand(accelerator->command);
+        return InputResult::Handled;
+    }
     switch (event.key) {
     case Key::Tab:
         if ((event.modifiers & (ModCtrl | ModAlt)) != 0)
@@ -112,40 +144,27 @@ InputResult DialogWindow::key(KeyEvent event)
         m_host.hostCommand(IDCANCEL);
         return InputResult::Handled;
     case Key::F4:
-        if (event.modifiers == ModAlt) {
-            closeRequest();
-            return InputResult::Handled;
-        }
-        break;
+        closeRequest();
+        return InputResult::Handled;
     case Key::Enter:
-        if (focused != nullptr && focused->isButton() && focused->enabled()) {
-            press(*focused);
+        if (m_focus != nullptr && m_focus->isButton() && m_focus->enabled()) {
+            press(*m_focus);
         } else if (Control* ok = control(static_cast<int>(IDOK)); ok != nullptr && ok->enabled()) {
             m_host.hostCommand(IDOK);
         }
         return InputResult::Handled;
-    case Key::Space:
-        if (focused != nullptr && (focused->isButton() || focused->isCheckBox())) {
-            press(*focused);
-            return InputResult::Handled;
-        }
-        if (focused != nullptr && focused->isEdit()) {
-            focused->insert(" ");
-            return InputResult::Handled;
-        }
-        return InputResult::Ignored;
     default:
-        break;
+        return InputResult::Ignored;
     }
-    if (focused != nullptr && focused->isEdit())
-        return editKey(*focused, event);
-    return InputResult::Ignored;
 }
 
 InputResult DialogWindow::editKey(Control& edit, KeyEvent event)
 {
     const Selecting selecting = (event.modifiers & ModShift) != 0 ? Selecting::Extend : Selecting::Move;
     switch (event.key) {
+    case Key::Space:
+        edit.insert(" ");
+        break;
     case Key::Left:
         edit.moveCaret(CaretMove::Left, selecting);
         break;
@@ -180,7 +199,7 @@ void DialogWindow::typeText(std::string_view utf8)
 void DialogWindow::click(int id)
 {
     Control* target = control(id);
-    if (target == nullptr || !target->enabled() || target->kind() == ControlKind::Static)
+    if (target == nullptr || !target->takesFocus())
         return;
     setFocus(target, FocusReason::Mouse);
     press(*target);

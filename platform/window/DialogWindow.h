@@ -56,10 +56,8 @@ public:
 
     // The template's data.
     const std::string& caption() const { return m_caption; }
-    const std::string& fontName() const { return m_fontName; }
     int fontPointSize() const { return m_fontPointSize; }
     DialogRect rect() const { return m_rect; }  // size in dialog units
-    unsigned style() const { return m_style; }
     std::span<const Accelerator> accelerators() const { return m_accelerators; }
 
     // Controls in template (tab) order.
@@ -79,6 +77,12 @@ public:
 
     // Input from backends.
     InputResult key(KeyEvent event);
+    // The keys that belong to the dialog wherever the focus is, a focused
+    // edit included: its accelerators, Tab and Shift+Tab (with any
+    // modifiers), Enter, Escape and Alt+F4. Every other key acts on the
+    // focused control. A backend whose edits are native widgets gives these
+    // to key() and leaves the others in an edit to its widget.
+    bool isDialogKey(KeyEvent event) const;
     void typeText(std::string_view utf8);  // into the focused edit
     void click(int id);                    // a mouse click on a control
     void closeRequest();                   // close box, Alt+F4, window manager
@@ -109,14 +113,14 @@ public:
 private:
     void press(Control& control);
     void moveFocus(int step, FocusReason reason);
+    const Accelerator* acceleratorFor(KeyEvent event) const;
+    InputResult dialogKey(KeyEvent event);
     InputResult editKey(Control& edit, KeyEvent event);
 
     DialogHost& m_host;
     std::string m_caption;
-    std::string m_fontName;
     int m_fontPointSize;
     DialogRect m_rect;
-    unsigned m_style;
     std::span<const Accelerator> m_accelerators;
     std::uint64_t m_revision = 0;
     std::vector<std::unique_ptr<Control>> m_controls;

@@ -29,24 +29,6 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
 
 }  // namespace
 
-std::string keyName(KeyEvent event)
-{
-    std::string name;
-    for (const auto& [modifier, text] : kModifiers) {
-        if ((event.modifiers & modifier) != 0) {
-            name += text;
-            name += '+';
-        }
-    }
-    for (const auto& [key, text] : kNames) {
-        if (key == event.key) {
-            name += text;
-            break;
-        }
-    }
-    return name;
-}
-
 std::optional<KeyEvent> parseKey(std::string_view text)
 {
     KeyEvent event;

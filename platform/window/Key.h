@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 enum class Key : std::uint8_t {
@@ -30,6 +29,5 @@ struct KeyEvent {
 };
 
 // "Shift+Tab", "Insert", "F2", "Ctrl+Left": the names the README and the
-// scripted mode use. parseKey accepts the same names, case-insensitive.
-std::string keyName(KeyEvent event);
+// scripted mode use, case-insensitive; nullopt for anything else.
 std::optional<KeyEvent> parseKey(std::string_view text);

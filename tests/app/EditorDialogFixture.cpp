@@ -19,7 +19,6 @@ const char* stateName(BoardState state)
 void EditorDialogFixture::SetUp()
 {
     theApp.setTitleFromPath("/usr/bin/quorvel");
-    AfxResetInputLost();
     AfxSetBackend(&m_backend);
     newDialog();
 }
@@ -28,7 +27,6 @@ void EditorDialogFixture::TearDown()
 {
     theApp.m_pMainWnd = nullptr;
     AfxSetBackend(nullptr);
-    AfxResetInputLost();
 }
 
 std::intptr_t EditorDialogFixture::run()

@@ -62,7 +62,6 @@ protected:
     {
         AfxSetBackend(&m_backend);
         m_dlg.DoModal();
-        AfxResetInputLost();
         ASSERT_NE(m_dlg.model(), nullptr);
         m_backend.clearMessageBoxes();
     }

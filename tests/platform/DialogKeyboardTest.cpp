@@ -131,6 +131,37 @@ TEST(DialogKeyboard, SpaceInAnEditTypesABlank)
     EXPECT_TRUE(dlg.host.commands.empty());
 }
 
+TEST(DialogKeyboard, DialogKeysAreTheAcceleratorsTabEnterEscapeAndAltF4)
+{
+    // What a backend with native edit widgets keeps from them.
+    const struct {
+        const char* name;
+        KeyEvent key;
+        bool dialogKey;
+    } rows[] = {
+        {"accelerator", kAcceleratorKey, true},
+        {"Tab", kTab, true},
+        {"Shift+Tab", kShiftTab, true},
+        {"Ctrl+Tab", {Key::Tab, ModCtrl}, true},
+        {"Enter", {Key::Enter, ModNone}, true},
+        {"Escape", {Key::Escape, ModNone}, true},
+        {"Alt+F4", {Key::F4, ModAlt}, true},
+        {"F4", {Key::F4, ModNone}, false},
+        {"Ctrl+Alt+F4", {Key::F4, ModAlt | ModCtrl}, false},
+        {"Shift+F5", {Key::F5, ModShift}, false},
+        {"Space", {Key::Space, ModNone}, false},
+        {"Shift+Left", {Key::Left, ModShift}, false},
+        {"Home", {Key::Home, ModNone}, false},
+        {"Backspace", {Key::Backspace, ModNone}, false},
+        {"Delete", {Key::Delete, ModNone}, false},
+    };
+    TestDialog dlg;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(dlg.window.isDialogKey(row.key), row.dialogKey);
+    }
+}
+
 TEST(DialogKeyboard, CloseRequestSendsCancelEvenWhileOkIsDisabled)
 {
     TestDialog dlg;

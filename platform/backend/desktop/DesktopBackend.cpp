@@ -1,6 +1,5 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 
-#include "platform/classlib/AfxBackend.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/desktop/DesktopDialog.h"
@@ -9,6 +8,7 @@
 #include "platform/backend/desktop/DisplayConnection.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 #include <utility>
 
@@ -32,10 +32,13 @@ private:
 
 }  // namespace
 
-DesktopBackend::DesktopBackend(std::unique_ptr<DisplayConnection> display) : m_display(std::move(display))
+DesktopBackend::DesktopBackend(std::unique_ptr<DisplayConnection> display, const std::string& appTitle)
+    : m_display(std::move(display))
 {
     // Every focused control shows FLTK's dotted focus box.
     Fl::visible_focus(1);
+    // The window class of every window shown from now on (FLTK copies it).
+    Fl_Window::default_xclass(appTitle.c_str());
 }
 
 DesktopBackend::~DesktopBackend() = default;
@@ -51,7 +54,7 @@ LoopEnd DesktopBackend::runDialog(DialogWindow& dialog)
         // Commands run inside the event handlers Fl::wait calls.
         const int windows = Fl::wait();
         if (m_display->lost())
-            return LoopEnd::InputLost;
+            return dialog.ended() ? LoopEnd::Ended : LoopEnd::InputLost;
         // Nothing is shown any more: no input can come.
         if (windows == 0 && !dialog.ended())
             return LoopEnd::InputLost;
@@ -60,17 +63,17 @@ LoopEnd DesktopBackend::runDialog(DialogWindow& dialog)
     return LoopEnd::Ended;
 }
 
-void DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
+LoopEnd DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
 {
     if (m_display->lost()) {
-        AfxNoteInputLost();
         box.pressOk();
-        return;
+        return LoopEnd::InputLost;
     }
     DesktopDialog* ownerView = (m_dialog != nullptr && owner == &m_dialog->model()) ? m_dialog : nullptr;
     // The dialog shows what the handler has done so far under the box.
     if (ownerView != nullptr)
         ownerView->refresh();
+    LoopEnd end = LoopEnd::Ended;
     {
         const DialogUnits units = DialogUnits::measure(DialogUnits::fontPixels(kMessagePoints));
         DesktopMessageBox view(box, units, ownerView);
@@ -78,12 +81,13 @@ void DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
         while (!box.dismissed()) {
             Fl::wait();
             if (m_display->lost()) {
-                AfxNoteInputLost();
                 box.pressOk();
+                end = LoopEnd::InputLost;
             }
         }
     }
     // The keyboard goes back to the dialog, to the control the model names.
     if (ownerView != nullptr)
         ownerView->refresh();
+    return end;
 }

@@ -2,22 +2,24 @@
 // The desktop backend: the dialog in a window of the X display, drawn by
 // FLTK, with modal message boxes over it. The modal loops run FLTK's event
 // loop until the model says they are over, or until the display connection
-// breaks (see DisplayConnection), which returns LoopEnd::InputLost.
+// breaks (see DisplayConnection), which returns LoopEnd::InputLost. Every
+// window it opens carries the application title as its window class.
 
 #include "platform/backend/Backend.h"
 
 #include <memory>
+#include <string>
 
 class DesktopDialog;
 class DisplayConnection;
 
 class DesktopBackend : public Backend {
 public:
-    explicit DesktopBackend(std::unique_ptr<DisplayConnection> display);
+    DesktopBackend(std::unique_ptr<DisplayConnection> display, const std::string& appTitle);
     ~DesktopBackend() override;
 
     LoopEnd runDialog(DialogWindow& dialog) override;
-    void runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override;
+    LoopEnd runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override;
 
 private:
     std::unique_ptr<DisplayConnection> m_display;

@@ -1,5 +1,6 @@
 #include "platform/backend/desktop/DesktopBackendFactory.h"
 
+#include "platform/backend/Backend.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/DisplayConnection.h"
 
@@ -14,10 +15,10 @@ bool desktopDisplayAvailable()
     return true;
 }
 
-std::unique_ptr<Backend> createDesktopBackend()
+std::unique_ptr<Backend> createDesktopBackend(const BackendContext& context)
 {
-    auto display = DisplayConnection::open();
+    auto display = DisplayConnection::open(context.appTitle);
     if (!display)
         return nullptr;
-    return std::make_unique<DesktopBackend>(std::move(display));
+    return std::make_unique<DesktopBackend>(std::move(display), context.appTitle);
 }

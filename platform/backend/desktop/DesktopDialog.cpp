@@ -1,6 +1,5 @@
 #include "platform/backend/desktop/DesktopDialog.h"
 
-#include "platform/classlib/CWinApp.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/backend/desktop/ButtonView.h"
 #include "platform/backend/desktop/CheckBoxView.h"
@@ -14,23 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isAccelerator(const DialogWindow& dialog, KeyEvent key)
-{
-    const auto accelerators = dialog.accelerators();
-    return std::any_of(accelerators.begin(), accelerators.end(),
-                       [&](const Accelerator& accelerator) { return accelerator.key == key; });
-}
-
-// Keys that belong to the dialog even while an edit has the focus.
-bool isDialogKey(const DialogWindow& dialog, KeyEvent key)
-{
-    return isAccelerator(dialog, key) || key.key == Key::Tab || key.key == Key::Enter || key.key == Key::Escape;
-}
-
-}  // namespace
-
 DesktopDialog::DesktopDialog(DialogWindow& model)
     : DesktopDialog(model, DialogUnits::measure(DialogUnits::fontPixels(model.fontPointSize())))
 {
@@ -43,7 +25,6 @@ DesktopDialog::DesktopDialog(DialogWindow& model, const DialogUnits& units)
       m_icons(model)
 {
     copy_label(model.caption().c_str());
-    xclass(AfxGetAppName());
     // Not resizable: the layout is the template's.
     size_range(w(), h(), w(), h());
     callback(&DesktopDialog::closeBox, this);
@@ -150,7 +131,7 @@ KeyRoute DesktopDialog::routeKey(Control* target)
     const std::optional<KeyEvent> key = keyFromFltk(code, state);
     if (!key)
         return inEdit ? KeyRoute::Native : KeyRoute::Model;
-    if (inEdit && !isDialogKey(m_model, *key))
+    if (inEdit && !m_model.isDialogKey(*key))
         return KeyRoute::Native;
     m_model.key(*key);
     refresh();

@@ -10,9 +10,10 @@
 //
 // Key routing, for the key event FLTK is delivering:
 //  - Alt+F4 is a close request (a window manager would send one instead);
-//  - accelerators, Tab, Shift+Tab, Enter, keypad Enter and Escape go to
-//    DialogWindow::key wherever the focus is, never to FLTK's navigation or
-//    its Escape-closes-the-window rule;
+//  - the dialog keys (DialogWindow::isDialogKey: accelerators, Tab,
+//    Shift+Tab, Enter and keypad Enter, Escape) go to DialogWindow::key
+//    wherever the focus is, never to FLTK's navigation or its
+//    Escape-closes-the-window rule;
 //  - in an edit every other key is the input widget's own (text, caret and
 //    selection keys, clipboard);
 //  - elsewhere every key goes to DialogWindow::key (Space presses the focused

@@ -1,6 +1,5 @@
 #include "platform/backend/desktop/DesktopMessageBox.h"
 
-#include "platform/classlib/CWinApp.h"
 #include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/desktop/FltkKeys.h"
 #include "platform/backend/desktop/MessageBoxButton.h"
@@ -57,7 +56,6 @@ DesktopMessageBox::DesktopMessageBox(MessageBoxWindow& box, const DialogUnits& u
     : Fl_Double_Window(layout.width, layout.height), m_box(box), m_owner(owner)
 {
     copy_label(box.caption().c_str());
-    xclass(AfxGetAppName());
     size_range(w(), h(), w(), h());
     set_modal();
     // The close box answers the box as OK does.

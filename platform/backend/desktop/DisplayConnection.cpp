@@ -1,7 +1,5 @@
 #include "platform/backend/desktop/DisplayConnection.h"
 
-#include "platform/classlib/CWinApp.h"
-
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -35,7 +33,7 @@ struct DisplayConnection::SavedHandlers {
     XIOErrorHandler io;
 };
 
-std::unique_ptr<DisplayConnection> DisplayConnection::open()
+std::unique_ptr<DisplayConnection> DisplayConnection::open(std::string appTitle)
 {
     // As FLTK does before opening its own display: the locale's character
     // set for keyboard input, and input-method modifiers from the environment.
@@ -51,14 +49,15 @@ std::unique_ptr<DisplayConnection> DisplayConnection::open()
         XSetIOErrorHandler(previous->io);
         return nullptr;
     }
-    auto connection = std::make_unique<DisplayConnection>(OpenToken{}, display, std::move(previous));
+    auto connection = std::make_unique<DisplayConnection>(OpenToken{}, display, std::move(previous), std::move(appTitle));
     XSetIOErrorExitHandler(display, &DisplayConnection::onConnectionLost, connection.get());
     fl_open_display(display);
     return connection;
 }
 
-DisplayConnection::DisplayConnection(OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous)
-    : m_display(display), m_previous(std::move(previous))
+DisplayConnection::DisplayConnection(OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous,
+                                     std::string appTitle)
+    : m_display(display), m_previous(std::move(previous)), m_appTitle(std::move(appTitle))
 {
 }
 
@@ -79,5 +78,5 @@ void DisplayConnection::onConnectionLost(_XDisplay* /*display*/, void* self)
     if (connection->m_state == DisplayState::Lost)
         return;
     connection->m_state = DisplayState::Lost;
-    std::fprintf(stderr, "%s: lost the connection to the X display\n", AfxGetAppName());
+    std::fprintf(stderr, "%s: lost the connection to the X display\n", connection->m_appTitle.c_str());
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct _XDisplay;
 
@@ -23,10 +24,12 @@ class DisplayConnection {
 
 public:
     // Opens $DISPLAY and gives it to FLTK; null when it cannot be opened.
-    static std::unique_ptr<DisplayConnection> open();
+    // appTitle names the program in the one line a lost connection writes to
+    // standard error.
+    static std::unique_ptr<DisplayConnection> open(std::string appTitle);
 
     // Use open().
-    DisplayConnection(OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous);
+    DisplayConnection(OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous, std::string appTitle);
 
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
@@ -40,5 +43,6 @@ private:
 
     _XDisplay* m_display;
     std::unique_ptr<SavedHandlers> m_previous;
+    std::string m_appTitle;
     DisplayState m_state = DisplayState::Open;
 };

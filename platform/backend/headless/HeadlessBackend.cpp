@@ -16,9 +16,10 @@ LoopEnd HeadlessBackend::runDialog(DialogWindow& dialog)
     return LoopEnd::Ended;
 }
 
-void HeadlessBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* /*owner*/)
+LoopEnd HeadlessBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* /*owner*/)
 {
     m_boxes.push_back({box.caption(), box.text(), box.type()});
     m_source.messageBoxShown(box);
     box.pressOk();
+    return LoopEnd::Ended;
 }

@@ -22,7 +22,7 @@ public:
     explicit HeadlessBackend(ScriptSource& source);
 
     LoopEnd runDialog(DialogWindow& dialog) override;
-    void runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override;
+    LoopEnd runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override;
 
     const std::vector<RecordedMessageBox>& messageBoxes() const { return m_boxes; }
     void clearMessageBoxes() { m_boxes.clear(); }

@@ -1,5 +1,6 @@
 #include "platform/backend/headless/HeadlessBackendFactory.h"
 
+#include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/StreamScript.h"
 
@@ -18,7 +19,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> createHeadlessBackend()
+std::unique_ptr<Backend> createHeadlessBackend(const BackendContext& /*context*/)
 {
     return std::make_unique<ScriptedHeadlessBackend>();
 }

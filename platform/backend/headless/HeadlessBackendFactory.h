@@ -5,5 +5,6 @@
 #include <memory>
 
 class Backend;
+struct BackendContext;
 
-std::unique_ptr<Backend> createHeadlessBackend();
+std::unique_ptr<Backend> createHeadlessBackend(const BackendContext& context);

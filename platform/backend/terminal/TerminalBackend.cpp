@@ -120,11 +120,11 @@ void TerminalBackend::handleDialogInput(DialogWindow& dialog, const InputEvent& 
     }
 }
 
-void TerminalBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
+LoopEnd TerminalBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
 {
     if (takeScreen() == Lost::Yes) {
         box.pressOk();
-        return;
+        return LoopEnd::InputLost;
     }
     bool repaint = true;
     while (!box.dismissed()) {
@@ -134,7 +134,7 @@ void TerminalBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
         if (event.kind == InputEvent::Kind::Lost) {
             loseInput();
             box.pressOk();
-            return;
+            return LoopEnd::InputLost;
         }
         repaint = event.kind != InputEvent::Kind::Nothing;
         handleBoxInput(box, event);
@@ -143,6 +143,7 @@ void TerminalBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner)
     // a box on its own gives the terminal back.
     if (m_dialogs == 0)
         m_session->suspend();
+    return LoopEnd::Ended;
 }
 
 void TerminalBackend::handleBoxInput(MessageBoxWindow& box, const InputEvent& event)

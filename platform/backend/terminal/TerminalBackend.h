@@ -13,8 +13,8 @@
 //    the notice says how big it must be, and every other input is dropped,
 //    since it would act on controls nobody can see.
 // SIGTERM, SIGHUP, SIGQUIT or a terminal that hung up give the terminal back
-// at once; runDialog then returns InputLost, and every message box (an open
-// one included) returns at once, dismissed. An exception from a command gives
+// at once (the session ends); runDialog then returns InputLost, and every
+// message box (an open one included) returns InputLost at once, dismissed. An exception from a command gives
 // the terminal back before it leaves; the next loop takes it again.
 // When the dialog ends the terminal is given back too, until the next loop.
 
@@ -33,7 +33,7 @@ public:
     static std::unique_ptr<TerminalBackend> start();
 
     LoopEnd runDialog(DialogWindow& dialog) override;
-    void runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override;
+    LoopEnd runMessageBox(MessageBoxWindow& box, DialogWindow* owner) override;
 
 private:
     struct Token {

@@ -53,13 +53,15 @@ expect_no_box() {
   [[ -z "$(qv_windows "$box_name" || true)" ]] || qv_fail "unexpected message box: $1"
 }
 
-# The window the editor shows first: caption, both icon sizes for the window
-# manager, fixed size, centred on the 1280 x 1024 screen.
+# The window the editor shows first: caption, window class (the application
+# title), both icon sizes for the window manager, fixed size, centred on the
+# 1280 x 1024 screen.
 check_dialog_window() {
   local dialog=$1
   local properties
-  properties=$(xprop -id "$dialog" WM_NAME _NET_WM_ICON WM_NORMAL_HINTS)
+  properties=$(xprop -id "$dialog" WM_NAME WM_CLASS _NET_WM_ICON WM_NORMAL_HINTS)
   grep -q 'WM_NAME(STRING) = "Quorvel v1.0"' <<<"$properties" || qv_fail "caption: $properties"
+  grep -q 'WM_CLASS(STRING) = "quorvel"' <<<"$properties" || qv_fail "window class: $(grep WM_CLASS <<<"$properties")"
   grep -q 'Icon (32 x 32)' <<<"$properties" || qv_fail "no 32 x 32 window icon"
   grep -q 'Icon (16 x 16)' <<<"$properties" || qv_fail "no 16 x 16 window icon"
   local x y w h

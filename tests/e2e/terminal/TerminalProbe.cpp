@@ -50,8 +50,8 @@ int throwFromCommand(Backend& backend)
 int showLongBox(Backend& backend)
 {
     MessageBoxWindow box("Probe", kLongText, MB_OK);
-    backend.runMessageBox(box, nullptr);
-    return box.dismissed() ? 0 : 3;
+    const LoopEnd end = backend.runMessageBox(box, nullptr);
+    return end == LoopEnd::Ended && box.dismissed() ? 0 : 3;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ int showLongBox(Backend& backend)
 int main(int argc, char** argv)
 {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    std::unique_ptr<Backend> backend = createTerminalBackend();
+    std::unique_ptr<Backend> backend = createTerminalBackend(BackendContext{"terminal_probe"});
     if (!backend)
         return 1;
     if (mode == "throw")
