@@ -6,6 +6,7 @@
 #include "platform/backend/desktop/EditView.h"
 #include "platform/backend/desktop/FltkKeys.h"
 #include "platform/backend/desktop/StaticView.h"
+#include "platform/backend/desktop/WindowManagerHints.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
@@ -69,7 +70,7 @@ void DesktopDialog::open()
     Fl::screen_work_area(screenX, screenY, screenW, screenH);
     position(screenX + std::max(0, (screenW - w()) / 2), screenY + std::max(0, (screenH - h()) / 2));
     m_phase = Phase::Shown;
-    show();
+    WindowManagerHints(WindowRole::Dialog, nullptr).show(*this);
     m_model.setClientSize({w(), h()});
     // Contents were shown when the widgets were made; now the focus.
     refresh();
@@ -204,7 +205,10 @@ void DesktopDialog::drawPaintedIcons()
 
 void DesktopDialog::resize(int x, int y, int w, int h)
 {
+    const bool resized = w != this->w() || h != this->h();
     Fl_Double_Window::resize(x, y, w, h);
+    if (resized)
+        WindowManagerHints(WindowRole::Dialog, nullptr).reapplyMotif(*this);
     m_model.setClientSize({w, h});
 }
 

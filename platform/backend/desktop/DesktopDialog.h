@@ -44,8 +44,8 @@ public:
     DialogWindow& model() const { return m_model; }
     const DialogUnits& units() const { return m_units; }
 
-    // Gives the icons to the window manager, centres the window on the screen
-    // and shows it.
+    // Gives the icons and the frame hints (WindowManagerHints) to the window
+    // manager, centres the window on the screen and shows it.
     void open();
 
     // Brings the widgets up to date with the model (see above).

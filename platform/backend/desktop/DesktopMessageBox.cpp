@@ -4,6 +4,7 @@
 #include "platform/backend/desktop/FltkKeys.h"
 #include "platform/backend/desktop/MessageBoxButton.h"
 #include "platform/backend/desktop/TextLabel.h"
+#include "platform/backend/desktop/WindowManagerHints.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -100,7 +101,7 @@ void DesktopMessageBox::open()
     left = std::clamp(left, areaX, std::max(areaX, areaX + areaW - w()));
     top = std::clamp(top, areaY, std::max(areaY, areaY + areaH - h()));
     position(left, top);
-    show();
+    WindowManagerHints(WindowRole::MessageBox, m_owner).show(*this);
     m_ok->take_focus();
 }
 
