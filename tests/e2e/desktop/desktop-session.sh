@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop window: the editor under Xvfb, driven with
 # xdotool as a person would, against temporary store files.
-#   desktop-session.sh QUORVEL_EXECUTABLE
+#   desktop-session.sh QUORVEL_EXECUTABLE [--wm openbox]
+# With --wm openbox the same scenarios run under openbox (its stock
+# configuration), and the window manager's side is checked as well: what it
+# allows, that its close requests are refused, that a message box stays above
+# the dialog with the focus.
 # Exit status 0 when every scenario passed, 77 (skipped) when Xvfb is not
-# installed, 1 otherwise.
+# installed, 1 otherwise (also for a bad argument).
 set -euo pipefail
 
 exe=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+wm=
+if [[ $# -ge 2 ]]; then
+  [[ $# -eq 3 && $2 == --wm && $3 == openbox ]] || { echo "usage: $0 QUORVEL_EXECUTABLE [--wm openbox]" >&2; exit 1; }
+  wm=openbox
+fi
 
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed (apt-get install xvfb)"
   exit 77
 fi
-for tool in xdotool xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (apt-get install xdotool x11-utils)" >&2; exit 1; }
+for tool in xdotool xprop xwininfo ${wm:+openbox wmctrl}; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (apt-get install xdotool x11-utils openbox wmctrl)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -71,6 +80,71 @@ check_dialog_window() {
     qv_fail "the window is resizable"
   fi
   (( (x + w / 2 - 640) ** 2 <= 4 && (y + h / 2 - 512) ** 2 <= 4 )) || qv_fail "not centred: $x $y $w $h"
+  check_frame_hints "$dialog" "0x3, 0x24, 0x1a, 0x0, 0x0"
+}
+
+# The hints every window carries, with or without a window manager: Motif
+# functions move and close (0x24); decorations border, title and window menu
+# (0x1a), so no minimise or maximise box; a dialog's window type. $2 is the
+# expected _MOTIF_WM_HINTS (a message box adds its modal input mode).
+check_frame_hints() {
+  local window=$1 motif=$2
+  local properties
+  properties=$(xprop -id "$window" _MOTIF_WM_HINTS _NET_WM_WINDOW_TYPE)
+  grep -qF "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = $motif" <<<"$properties" || qv_fail "Motif hints: $properties"
+  grep -qF '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG' <<<"$properties" || qv_fail "window type: $properties"
+  [[ -z $wm ]] && return 0
+  # What the window manager grants: moving and closing, never resizing or
+  # maximising. (openbox keeps minimising for every window, whatever the
+  # hints say.)
+  local actions
+  actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+  grep -q '_NET_WM_ACTION_CLOSE' <<<"$actions" && grep -q '_NET_WM_ACTION_MOVE' <<<"$actions" ||
+    qv_fail "allowed actions lack close or move: $actions"
+  if grep -Eq '_NET_WM_ACTION_(RESIZE|MAXIMIZE_HORZ|MAXIMIZE_VERT)' <<<"$actions"; then
+    qv_fail "the window manager allows resizing or maximising: $actions"
+  fi
+}
+
+# Every close request of the window manager leaves the dialog open and the
+# editor running: wmctrl's (_NET_CLOSE_WINDOW), Alt+F4 (openbox's binding)
+# and Close in the window menu (Alt+Space, then Up from the top reaches Close,
+# the last entry).
+check_close_requests() {
+  local dialog=$1
+  wmctrl -i -c "$dialog"
+  qv_key alt+F4
+  qv_key alt+space
+  sleep 0.3
+  qv_key Up Return
+  sleep 0.5
+  kill -0 "$qv_pid" 2>/dev/null || qv_fail "a close request ended the editor"
+  [[ "$(qv_window "$dialog_name")" == "$dialog" ]] || qv_fail "a close request closed the dialog"
+  qv_wait_for "the keyboard back on the dialog" qv_has_focus "$dialog"
+}
+
+# A message box over the dialog: transient for it and modal, and under the
+# window manager on top of the stack with the focus, also after the dialog
+# was asked to come to the front.
+check_box_over_dialog() {
+  local box=$1 dialog=$2
+  check_frame_hints "$box" "0x7, 0x24, 0x1a, 0x1, 0x0"
+  local properties
+  properties=$(xprop -id "$box" WM_TRANSIENT_FOR _NET_WM_STATE)
+  [[ "$(grep -o '0x[0-9a-f]*' <<<"$properties" | head -n 1 | xargs printf '%d')" == "$dialog" ]] ||
+    qv_fail "the box is not transient for the dialog: $properties"
+  grep -q '_NET_WM_STATE_MODAL' <<<"$properties" || qv_fail "the box is not modal: $properties"
+  [[ -z $wm ]] && return 0
+  local attempt
+  for attempt in first activated; do
+    [[ $attempt == activated ]] && { wmctrl -i -a "$dialog"; sleep 0.3; }
+    qv_wait_for "the box to take the focus ($attempt)" qv_has_focus "$box"
+    [[ "$(qv_active_window)" == "$box" ]] || qv_fail "the box is not the active window ($attempt)"
+    local stacking
+    stacking=$(qv_stacking)
+    [[ "$(tail -n 1 <<<"$stacking")" == "$box" ]] || qv_fail "the box is not on top ($attempt): $stacking"
+    grep -qx "$dialog" <<<"$stacking" || qv_fail "the dialog is not managed: $stacking"
+  done
 }
 
 scenario_session() {
@@ -90,6 +164,7 @@ scenario_session() {
   qv_key Escape alt+F4
   sleep 0.3
   qv_window "$dialog_name" >/dev/null
+  [[ -z $wm ]] || check_close_requests "$dialog"
 
   # The focus starts on Open Board and follows the buttons.
   qv_key Return          # Open Board, then the focus is on Load Prog's
@@ -167,6 +242,7 @@ scenario_failing_call() {
   for dismiss in Return space Escape click; do
     local box
     box=$(qv_window "$box_name")
+    check_box_over_dialog "$box" "$dialog"
     local bx by bw bh dx dy dw dh
     read -r bx by bw bh < <(qv_geometry "$box")
     read -r dx dy dw dh < <(qv_geometry "$dialog")
@@ -208,11 +284,16 @@ scenario_display_lost() {
   fi
 }
 
-qv_start_display
+start_screen() {
+  qv_start_display
+  [[ -z $wm ]] || qv_start_wm
+}
+
+start_screen
 scenario_session
 scenario_accelerator
 scenario_failing_call
 qv_stop_display
-qv_start_display
+start_screen
 scenario_display_lost
-echo "PASS"
+echo "PASS${wm:+ (under $wm)}"

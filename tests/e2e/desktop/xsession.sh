@@ -49,7 +49,30 @@ qv_start_display() {
   export DISPLAY
 }
 
+# Starts openbox on $DISPLAY with its stock configuration and a private home,
+# and waits until it manages windows. Sets qv_wm_pid.
+qv_start_wm() {
+  mkdir -p "$work/wm-home"
+  HOME="$work/wm-home" XDG_CONFIG_HOME="$work/wm-home/.config" XDG_CACHE_HOME="$work/wm-home/.cache" \
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$work/openbox.log" 2>&1 &
+  qv_wm_pid=$!
+  qv_wait_for "openbox to manage the screen" qv_wm_running
+}
+
+qv_wm_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+qv_stop_wm() {
+  if [[ -n "${qv_wm_pid:-}" ]]; then
+    kill "$qv_wm_pid" 2>/dev/null || true
+    wait "$qv_wm_pid" 2>/dev/null || true
+    qv_wm_pid=
+  fi
+}
+
 qv_stop_display() {
+  qv_stop_wm
   if [[ -n "${qv_xvfb_pid:-}" ]]; then
     kill "$qv_xvfb_pid" 2>/dev/null || true
     wait "$qv_xvfb_pid" 2>/dev/null || true
@@ -148,6 +171,16 @@ qv_click() {
 
 qv_has_focus() {
   [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
+}
+
+# The window manager's active window and its stacking order (bottom first),
+# as decimal window ids.
+qv_active_window() {
+  xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n 1 | xargs printf '%d\n'
+}
+
+qv_stacking() {
+  xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | xargs -r printf '%d\n'
 }
 
 # Gives window $1 the keyboard, as clicking its frame would.
