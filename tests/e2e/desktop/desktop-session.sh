@@ -123,6 +123,20 @@ check_close_requests() {
   qv_wait_for "the keyboard back on the dialog" qv_has_focus "$dialog"
 }
 
+# A request to maximise the dialog (_NET_WM_STATE through wmctrl) leaves its
+# size as it is.
+check_maximise_refused() {
+  local dialog=$1
+  local before after
+  before=$(qv_geometry "$dialog")
+  wmctrl -i -r "$dialog" -b add,maximized_vert,maximized_horz
+  sleep 0.5
+  after=$(qv_geometry "$dialog")
+  [[ "${before#* * }" == "${after#* * }" ]] || qv_fail "the dialog was maximised: $before -> $after"
+  xprop -id "$dialog" _NET_WM_STATE | grep -q MAXIMIZED && qv_fail "the dialog is in a maximised state"
+  return 0
+}
+
 # A message box over the dialog: transient for it and modal, and under the
 # window manager on top of the stack with the focus, also after the dialog
 # was asked to come to the front.
@@ -164,7 +178,10 @@ scenario_session() {
   qv_key Escape alt+F4
   sleep 0.3
   qv_window "$dialog_name" >/dev/null
-  [[ -z $wm ]] || check_close_requests "$dialog"
+  if [[ -n $wm ]]; then
+    check_close_requests "$dialog"
+    check_maximise_refused "$dialog"
+  fi
 
   # The focus starts on Open Board and follows the buttons.
   qv_key Return          # Open Board, then the focus is on Load Prog's
