@@ -1,0 +1,108 @@
+// Format names, detection by content, and the dispatch to each format's
+// reader and writer.
+
+#include "formats/ChannelFile.h"
+
+#include "formats/Dvbv5Reader.h"
+#include "formats/Dvbv5Writer.h"
+#include "formats/TextLines.h"
+#include "formats/VdrReader.h"
+#include "formats/VdrWriter.h"
+#include "formats/ZapLine.h"
+#include "formats/ZapReader.h"
+#include "formats/ZapWriter.h"
+
+namespace {
+
+// The first line that is neither blank nor a '#' comment.
+std::string_view firstContentLine(std::string_view text, std::size_t& number)
+{
+    LineCursor cursor(text);
+    std::string_view line;
+    while (cursor.next(line)) {
+        if (const std::string_view content = trimmed(line); !content.empty() && content.front() != '#') {
+            number = cursor.lineNumber();
+            return line;
+        }
+    }
+    number = 0;
+    return {};
+}
+
+}  // namespace
+
+std::optional<ChannelFormat> channelFormatFromName(std::string_view name)
+{
+    if (name == "vdr")
+        return ChannelFormat::Vdr;
+    if (name == "dvbv5")
+        return ChannelFormat::Dvbv5;
+    if (name == "zap")
+        return ChannelFormat::Zap;
+    return std::nullopt;
+}
+
+std::string_view channelFormatName(ChannelFormat format)
+{
+    switch (format) {
+    case ChannelFormat::Vdr: return "vdr";
+    case ChannelFormat::Dvbv5: return "dvbv5";
+    case ChannelFormat::Zap: return "zap";
+    }
+    return "?";
+}
+
+std::optional<ChannelFormat> detectChannelFormat(std::string_view text)
+{
+    if (findTextProblem(text))
+        return std::nullopt;
+    std::size_t number = 0;
+    const std::string_view line = trimmed(firstContentLine(text, number));
+    if (line.front() == '[' && line.back() == ']')
+        return ChannelFormat::Dvbv5;
+    // A VDR group line, or a channel line with its 13 fields and a source.
+    if (line.front() == ':')
+        return ChannelFormat::Vdr;
+    std::vector<std::string_view> fields;
+    splitFields(line, ':', fields);
+    if (zapLineKind(fields) != ZapKind::None)
+        return ChannelFormat::Zap;
+    if (fields.size() == 13 && !fields[3].empty() && std::string_view("SCTA").find(fields[3][0]) != std::string_view::npos)
+        return ChannelFormat::Vdr;
+    return std::nullopt;
+}
+
+ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format)
+{
+    if (auto problem = findTextProblem(text)) {
+        ChannelReadResult refused;
+        refused.errors.push_back(std::move(*problem));
+        return refused;
+    }
+    // A file of another format would fail on every line; one error says why.
+    if (const auto detected = detectChannelFormat(text); detected && *detected != format) {
+        ChannelReadResult refused;
+        std::size_t number = 0;
+        firstContentLine(text, number);
+        refused.errors.push_back(ChannelFileError{number,
+            "this is a " + std::string(channelFormatName(*detected)) + " file, not "
+                + std::string(channelFormatName(format))});
+        return refused;
+    }
+    switch (format) {
+    case ChannelFormat::Vdr: return VdrReader().read(text);
+    case ChannelFormat::Dvbv5: return Dvbv5Reader().read(text);
+    case ChannelFormat::Zap: return ZapReader().read(text);
+    }
+    return {};
+}
+
+ChannelWriteResult writeChannelFile(std::span<const TunProgDataTag> entries, ChannelFormat format)
+{
+    switch (format) {
+    case ChannelFormat::Vdr: return VdrWriter().write(entries);
+    case ChannelFormat::Dvbv5: return Dvbv5Writer().write(entries);
+    case ChannelFormat::Zap: return ZapWriter().write(entries);
+    }
+    return {};
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The value names of dvbv5 channel files, as libdvbv5 writes them
+// ("DVBS2", "PSK/8", "2/3", "HORIZONTAL"), with the kernel's codes.
+
+#include "platform/base/WinTypes.h"
+
+#include <optional>
+#include <string_view>
+
+namespace dvbv5 {
+
+std::optional<DWORD> deliverySystemFromName(std::string_view name);
+std::string_view deliverySystemName(DWORD standard);  // empty when none
+std::optional<BYTE> modulationFromName(std::string_view name);
+std::string_view modulationName(DWORD modulation);
+std::optional<BYTE> codeRateFromName(std::string_view name);
+std::string_view codeRateName(DWORD codeRate);
+
+// Whether key is one libdvbv5 knows (then a reader may drop it with a
+// loss); an unknown key is an error.
+bool isKnownKey(std::string_view key);
+
+}  // namespace dvbv5

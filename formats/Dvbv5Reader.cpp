@@ -1,0 +1,239 @@
+#include "formats/Dvbv5Reader.h"
+
+#include "formats/Dvbv5Names.h"
+#include "formats/EntryRules.h"
+#include "formats/FieldMeaning.h"
+#include "formats/TextLines.h"
+#include "platform/base/DecimalText.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+// clang-format off
+// Keys the record has no field for, the values that say nothing an export
+// would not say again, and the loss noted for any other value.
+struct UncarriedKey {
+    std::string_view key;
+    std::string_view neutral;
+    std::string_view alsoNeutral;
+    const char* loss;
+};
+constexpr UncarriedKey kUncarried[] = {
+    {"BANDWIDTH_HZ",      "8000000", "8000000", "dropped a bandwidth other than 8 MHz"},
+    {"CODE_RATE_LP",      "NONE",    "AUTO",    "dropped the low-priority code rate"},
+    {"GUARD_INTERVAL",    "AUTO",    "AUTO",    "dropped the guard interval"},
+    {"INVERSION",         "AUTO",    "AUTO",    "dropped the inversion"},
+    {"PILOT",             "AUTO",    "AUTO",    "dropped the pilot setting"},
+    {"ROLLOFF",           "35",      "AUTO",    "dropped a roll-off other than 0.35"},
+    {"STREAM_ID",         "0",       "-1",      "dropped the stream id"},
+    {"TRANSMISSION_MODE", "AUTO",    "AUTO",    "dropped the transmission mode"},
+    {"HIERARCHY",         "NONE",    "AUTO",    "dropped the hierarchy"},
+    {"LNB",               "UNIVERSAL", "UNIVERSAL", "dropped the LNB settings"},
+    {"SAT_NUMBER",        "0",       "-1",      "dropped the LNB settings"},
+    {"DISEQC_WAIT",       "0",       "0",       "dropped the LNB settings"},
+    {"FREQ_BPF",          "0",       "0",       "dropped the LNB settings"},
+    {"VCHANNEL",          "",        "",        "dropped the virtual channel numbers"},
+};
+// clang-format on
+
+std::optional<DWORD> parsedNumber(std::string_view text, long long maximum)
+{
+    const auto value = parseDecimal(text, 0, maximum);
+    if (!value)
+        return std::nullopt;
+    return static_cast<DWORD>(*value);
+}
+
+// The first PID of a ' '-separated list, and how many there were; nullopt
+// when one is not a PID.
+std::optional<WORD> firstPid(std::string_view text, std::size_t& count)
+{
+    std::vector<std::string_view> items;
+    splitFields(text, ' ', items);
+    std::optional<WORD> first;
+    count = 0;
+    for (std::string_view item : items) {
+        if (item.empty())
+            continue;
+        const auto pid = parsedNumber(item, 0xFFFF);
+        if (!pid)
+            return std::nullopt;
+        if (!first)
+            first = static_cast<WORD>(*pid);
+        ++count;
+    }
+    return first ? first : std::optional<WORD>(0);
+}
+
+}  // namespace
+
+ChannelReadResult Dvbv5Reader::read(std::string_view text)
+{
+    LineCursor cursor(text);
+    std::string_view line;
+    while (cursor.next(line)) {
+        const std::size_t number = cursor.lineNumber();
+        const std::string_view content = trimmed(line);
+        if (content.empty() || content.front() == '#')
+            continue;
+        if (content.front() == '[') {
+            closeSection();
+            openSection(content, number);
+            continue;
+        }
+        const std::size_t equals = content.find('=');
+        if (equals == std::string_view::npos) {
+            error(number, "neither a \"[name]\" line nor a \"KEY = VALUE\" line");
+            continue;
+        }
+        if (!m_section) {
+            error(number, "\"KEY = VALUE\" before the first \"[name]\" line");
+            continue;
+        }
+        readKey(trimmed(content.substr(0, equals)), trimmed(content.substr(equals + 1)), number);
+    }
+    closeSection();
+    m_result.losses = m_losses.take();
+    return std::move(m_result);
+}
+
+void Dvbv5Reader::error(std::size_t line, std::string message)
+{
+    m_result.errors.push_back(ChannelFileError{line, std::move(message)});
+    if (m_section)
+        m_section->bad = true;
+}
+
+void Dvbv5Reader::openSection(std::string_view line, std::size_t lineNumber)
+{
+    m_section.emplace();
+    m_section->line = lineNumber;
+    m_losses.beginEntry();
+    // As libdvbv5 reads it: the name ends at the first ']', blanks before it
+    // are not part of it.
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) {
+        error(lineNumber, "\"[\" without its closing \"]\"");
+        return;
+    }
+    if (close + 1 != line.size()) {
+        error(lineNumber, "text after the name's closing \"]\"");
+        return;
+    }
+    std::string_view name = line.substr(1, close - 1);
+    name.remove_prefix(std::min(name.find_first_not_of(" \t"), name.size()));
+    m_section->entry.strName = name;
+}
+
+void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::size_t lineNumber)
+{
+    Section& section = *m_section;
+    const std::string marked = ' ' + std::string(key) + ' ';
+    if (section.keys.find(marked) != std::string::npos) {
+        error(lineNumber, std::string(key) + " given twice in one channel");
+        return;
+    }
+    section.keys += marked;
+    TunProgDataTag& entry = section.entry;
+    const auto bad = [&](std::string_view what) {
+        error(lineNumber, std::string(key) + " = " + std::string(value) + ": " + std::string(what));
+    };
+
+    if (key == "DELIVERY_SYSTEM") {
+        section.system = dvbv5::deliverySystemFromName(value);
+        if (!section.system)
+            bad("not a delivery system libdvbv5 knows");
+    } else if (key == "FREQUENCY") {
+        section.frequency = parsedNumber(value, UINT_MAX);
+        if (!section.frequency)
+            bad("not a frequency from 0 to 4294967295");
+    } else if (key == "SYMBOL_RATE") {
+        const auto rate = parsedNumber(value, UINT_MAX);
+        if (!rate)
+            bad("not a symbol rate from 0 to 4294967295");
+        entry.dwSymbolrate = rate.value_or(0);
+    } else if (key == "MODULATION") {
+        section.modulation = dvbv5::modulationFromName(value);
+        if (!section.modulation)
+            bad("not a modulation libdvbv5 knows");
+    } else if (key == "INNER_FEC" || key == "CODE_RATE_HP") {
+        const auto rate = dvbv5::codeRateFromName(value);
+        if (!rate)
+            bad("not a code rate libdvbv5 knows");
+        (key == "INNER_FEC" ? section.innerFec : section.codeRateHp) = rate;
+    } else if (key == "POLARIZATION") {
+        if (value == "LEFT" || value == "RIGHT")
+            m_losses.note("took circular polarisation as linear (L horizontal, R vertical)");
+        if (value == "VERTICAL" || value == "RIGHT")
+            entry.bVerticalPos = 1;
+        else if (value != "HORIZONTAL" && value != "LEFT" && value != "OFF")
+            bad("not HORIZONTAL, VERTICAL, LEFT, RIGHT or OFF");
+    } else if (key == "SERVICE_ID" || key == "NETWORK_ID" || key == "TRANSPORT_ID") {
+        const auto id = parsedNumber(value, 0xFFFF);
+        if (!id)
+            bad("not a number from 0 to 65535");
+        const WORD word = static_cast<WORD>(id.value_or(0));
+        (key == "SERVICE_ID" ? entry.wServiceID : key == "NETWORK_ID" ? entry.wNWID : entry.wTSID) = word;
+    } else if (key == "VIDEO_PID" || key == "AUDIO_PID") {
+        std::size_t count = 0;
+        const auto pid = firstPid(value, count);
+        if (!pid)
+            bad("not a list of PIDs from 0 to 65535");
+        if (key == "VIDEO_PID") {
+            entry.wVideoPID = pid.value_or(0);
+            if (count > 1)
+                m_losses.note("kept the first of several video PIDs");
+        } else {
+            entry.wAudioPID = pid.value_or(0);
+            if (count > 1)
+                m_losses.note("kept the first of several audio PIDs");
+        }
+    } else if (key.starts_with("PID_")) {
+        m_losses.note("dropped the other PIDs (PID_xx)");
+    } else if (!dvbv5::isKnownKey(key)) {
+        error(lineNumber, "unknown key " + std::string(key));
+    } else {
+        for (const UncarriedKey& uncarried : kUncarried) {
+            if (uncarried.key == key) {
+                if (value != uncarried.neutral && value != uncarried.alsoNeutral)
+                    m_losses.note(uncarried.loss);
+                return;
+            }
+        }
+        m_losses.note("dropped tuning details the record has no field for");
+    }
+}
+
+void Dvbv5Reader::closeSection()
+{
+    if (!m_section)
+        return;
+    Section& section = *m_section;
+    if (!section.bad && !section.system)
+        error(section.line, "the channel has no DELIVERY_SYSTEM");
+    if (!section.bad && !section.frequency)
+        error(section.line, "the channel has no FREQUENCY");
+    if (!section.bad && m_result.entries.size() >= static_cast<std::size_t>(INT_MAX))
+        error(section.line, "more than 2147483647 channels");
+    if (!section.bad) {
+        TunProgDataTag& entry = section.entry;
+        entry.dwStandard = *section.system;
+        entry.dwFrequency = *section.frequency;
+        const SystemFamily family = systemFamily(entry.dwStandard);
+        const bool terrestrial = family == SystemFamily::Terrestrial;
+        entry.byFEC = (terrestrial ? section.codeRateHp : section.innerFec).value_or(FEC_AUTO);
+        entry.byModulation = section.modulation.value_or(family == SystemFamily::Satellite ? QPSK : QAM_AUTO);
+        if (family != SystemFamily::Satellite)
+            entry.bVerticalPos = 0;
+        if (family != SystemFamily::Satellite && family != SystemFamily::Cable)
+            entry.dwSymbolrate = 0;
+        entry.byProgType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
+        entry.nChannel = static_cast<int>(m_result.entries.size() + 1);
+        completeImportedEntry(entry);
+        m_result.entries.push_back(std::move(entry));
+        m_result.lines.push_back(section.line);
+    }
+    m_section.reset();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Reads the dvbv5 channel files that dvbv5-scan writes: a "[name]" line
+// opens each channel, "KEY = VALUE" lines follow; '#' comments and blank
+// lines. Channels are numbered 1, 2, 3 ... in file order. docs/formats.md
+// has the mapping.
+
+#include "formats/ChannelFile.h"
+#include "formats/LossTally.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Dvbv5Reader {
+public:
+    // The text has passed findTextProblem.
+    ChannelReadResult read(std::string_view text);
+
+private:
+    // One channel while its lines are read.
+    struct Section {
+        std::size_t line = 0;
+        bool bad = false;
+        TunProgDataTag entry;
+        std::optional<DWORD> system;
+        std::optional<DWORD> frequency;
+        std::optional<BYTE> innerFec;
+        std::optional<BYTE> codeRateHp;
+        std::optional<BYTE> modulation;
+        std::string keys;  // the keys seen, ' ' around each, to find repeats
+    };
+
+    void openSection(std::string_view line, std::size_t number);
+    void readKey(std::string_view key, std::string_view value, std::size_t number);
+    void closeSection();
+    void error(std::size_t line, std::string message);
+
+    ChannelReadResult m_result;
+    LossTally m_losses;
+    std::optional<Section> m_section;
+};

@@ -1,0 +1,110 @@
+#include "formats/TextLines.h"
+
+#include <string>
+
+namespace {
+
+// Length of the UTF-8 sequence starting at text[i], 0 when it is not valid
+// (overlong forms, surrogates and values above U+10FFFF included).
+std::size_t utf8Length(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned int minimum = 0;
+    unsigned int value = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        minimum = 0x80;
+        value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        minimum = 0x800;
+        value = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        minimum = 0x10000;
+        value = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u)
+            return 0;
+        value = (value << 6) | (byte(i + k) & 0x3Fu);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
+std::optional<ChannelFileError> findTextProblem(std::string_view text)
+{
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    bool blank = true;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            lineStart = ++i;
+            continue;
+        }
+        if (i - lineStart >= kMaxLineLength)
+            return ChannelFileError{line, "line longer than " + std::to_string(kMaxLineLength) + " bytes"};
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F)
+            return ChannelFileError{line, "binary data (control byte " + std::to_string(c) + "), not a channel file"};
+        const std::size_t length = utf8Length(text, i);
+        if (length == 0)
+            return ChannelFileError{line, "not UTF-8 text (convert the file, e.g. with iconv -f ISO-8859-1 -t UTF-8)"};
+        if (c != ' ' && c != '\t' && c != '\r')
+            blank = false;
+        i += length;
+    }
+    if (blank)
+        return ChannelFileError{0, "empty file: no channels"};
+    return std::nullopt;
+}
+
+bool LineCursor::next(std::string_view& line)
+{
+    if (m_rest.empty())
+        return false;
+    const std::size_t end = m_rest.find('\n');
+    line = m_rest.substr(0, end);
+    m_rest = end == std::string_view::npos ? std::string_view() : m_rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    ++m_number;
+    return true;
+}
+
+void splitFields(std::string_view text, char separator, std::vector<std::string_view>& fields)
+{
+    fields.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            fields.push_back(text.substr(start));
+            return;
+        }
+        fields.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}

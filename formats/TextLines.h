@@ -1,0 +1,38 @@
+#pragma once
+// The plain-text checks every channel file passes before its format's reader
+// sees it, and the walk through its lines.
+
+#include "formats/ChannelFile.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The longest line a channel file may have. A real line is well under 1 KiB;
+// the limit is generous so that very long names still fit.
+inline constexpr std::size_t kMaxLineLength = 64 * 1024;
+
+// Why text is no channel file at all: empty (or only blank lines), binary
+// data (NUL or other control bytes), text that is not UTF-8, a line longer
+// than kMaxLineLength. nullopt when it is plain text.
+std::optional<ChannelFileError> findTextProblem(std::string_view text);
+
+// Lines without their ends ("\n", "\r\n"), numbered from 1.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_rest(text) {}
+    // The next line; false after the last one.
+    bool next(std::string_view& line);
+    std::size_t lineNumber() const { return m_number; }
+
+private:
+    std::string_view m_rest;
+    std::size_t m_number = 0;
+};
+
+// Splits text at every separator, keeping empty fields: "a::b" gives three.
+void splitFields(std::string_view text, char separator, std::vector<std::string_view>& fields);
+
+// text without blanks and tabs at either end.
+std::string_view trimmed(std::string_view text);

@@ -1,0 +1,320 @@
+#include "formats/VdrReader.h"
+
+#include "formats/EntryRules.h"
+#include "formats/FieldMeaning.h"
+#include "formats/TextLines.h"
+#include "formats/VdrParameters.h"
+#include "platform/base/DecimalText.h"
+
+#include <charconv>
+#include <climits>
+#include <optional>
+
+namespace {
+
+constexpr std::size_t kFieldCount = 13;
+
+// clang-format off
+// Letters the record has no field for, the value an export implies (-1 for
+// absent) and the loss noted when a file says otherwise.
+struct UncarriedLetter {
+    char letter;
+    int neutral;
+    int alsoNeutral;
+    const char* loss;
+};
+constexpr UncarriedLetter kUncarried[] = {
+    {'B', 8,   8,   "dropped a bandwidth other than 8 MHz"},
+    {'D', 0,   999, "dropped the low-priority code rate"},
+    {'G', 999, 999, "dropped the guard interval"},
+    {'I', 999, 999, "dropped the inversion"},
+    {'N', 999, 999, "dropped the pilot setting"},
+    {'O', 35,  0,   "dropped a roll-off other than 0.35"},
+    {'P', 0,   0,   "dropped the stream id"},
+    {'Q', 0,   0,   "dropped the T2 system id"},
+    {'T', 999, 999, "dropped the transmission mode"},
+    {'X', 0,   0,   "dropped the SISO/MISO mode"},
+    {'Y', 0,   999, "dropped the hierarchy"},
+};
+// clang-format on
+
+std::optional<DWORD> number(std::string_view text, long long maximum)
+{
+    const auto value = parseDecimal(text, 0, maximum);
+    if (!value)
+        return std::nullopt;
+    return static_cast<DWORD>(*value);
+}
+
+// A PID list item "101", "102=deu", "102=deu@3": the PID and whether a
+// language or type followed.
+struct PidItem {
+    WORD pid = 0;
+    bool described = false;
+};
+
+std::optional<PidItem> pidItem(std::string_view text)
+{
+    const std::size_t equals = text.find('=');
+    const auto pid = number(text.substr(0, equals), 0xFFFF);
+    if (!pid)
+        return std::nullopt;
+    return PidItem{static_cast<WORD>(*pid), equals != std::string_view::npos};
+}
+
+// A ','-separated list of PID items, appended to pids; false when one is bad.
+bool pidList(std::string_view text, std::vector<PidItem>& pids)
+{
+    if (text.empty())
+        return true;
+    std::vector<std::string_view> items;
+    splitFields(text, ',', items);
+    for (std::string_view item : items) {
+        const auto parsed = pidItem(item);
+        if (!parsed)
+            return false;
+        if (parsed->pid != 0 || parsed->described)
+            pids.push_back(*parsed);
+    }
+    return true;
+}
+
+}  // namespace
+
+ChannelReadResult VdrReader::read(std::string_view text)
+{
+    LineCursor cursor(text);
+    std::string_view line;
+    std::vector<std::string_view> fields;
+    while (cursor.next(line)) {
+        const std::size_t lineNumber = cursor.lineNumber();
+        const std::string_view content = trimmed(line);
+        if (content.empty() || content.front() == '#')
+            continue;
+        if (line.front() == ':') {
+            readGroupLine(line.substr(1), lineNumber);
+            continue;
+        }
+        splitFields(line, ':', fields);
+        TunProgDataTag entry;
+        m_losses.beginEntry();
+        if (fields.size() != kFieldCount) {
+            fail(std::to_string(fields.size())
+                + " fields; a VDR channel has 13 (name:frequency:parameters:source:srate:VPID:APID:TPID:CAID:SID:"
+                  "NID:TID:RID)");
+        } else if (m_next > INT_MAX) {
+            fail("channel number above " + std::to_string(INT_MAX));
+        } else if (readChannel(fields, entry)) {
+            entry.nChannel = static_cast<int>(m_next++);
+            completeImportedEntry(entry);
+            m_result.entries.push_back(std::move(entry));
+            m_result.lines.push_back(lineNumber);
+            continue;
+        }
+        m_result.errors.push_back(ChannelFileError{lineNumber, std::move(m_error)});
+    }
+    m_result.losses = m_losses.take();
+    return std::move(m_result);
+}
+
+void VdrReader::readGroupLine(std::string_view line, std::size_t number)
+{
+    m_losses.beginEntry();
+    if (!line.empty() && line.front() == '@') {
+        std::size_t end = 1;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        const auto value = parseDecimal(line.substr(1, end - 1), 1, INT_MAX);
+        if (!value) {
+            m_result.errors.push_back(ChannelFileError{number, "':@' needs a channel number from 1 to 2147483647"});
+            return;
+        }
+        // As VDR numbers them: a number at or below the next one changes
+        // nothing.
+        if (*value > m_next)
+            m_next = *value;
+        line.remove_prefix(end);
+    }
+    if (!trimmed(line).empty())
+        m_losses.note("dropped group separators");
+}
+
+bool VdrReader::fail(std::string message)
+{
+    m_error = std::move(message);
+    return false;
+}
+
+bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTag& entry)
+{
+    // Name[,short name][;provider], '|' standing for ':'. VDR splits the
+    // provider at the first ';' and the short name at the last ','.
+    std::string_view name = fields[0];
+    if (const std::size_t semicolon = name.find(';'); semicolon != std::string_view::npos) {
+        m_losses.note("dropped the provider names");
+        name = name.substr(0, semicolon);
+    }
+    if (const std::size_t comma = name.rfind(','); comma != std::string_view::npos) {
+        if (comma + 1 < name.size())
+            m_losses.note("dropped the short names");
+        name = name.substr(0, comma);
+    }
+    std::string fullName(name);
+    for (char& c : fullName) {
+        if (c == '|')
+            c = ':';
+    }
+    entry.strName = fullName;
+
+    // Source: S<position>, C, T or A; the parameters' S picks the second
+    // generation.
+    const std::string_view source = fields[3];
+    std::string error;
+    const auto parameters = VdrParameters::parse(fields[2], error);
+    if (!parameters)
+        return fail("parameters '" + std::string(fields[2]) + "': " + error);
+    const bool second = parameters->value('S').value_or(0) == 1;
+    SystemFamily family = SystemFamily::Other;
+    if (source.size() > 1 && (source[0] == 'S' || source[0] == 's')) {
+        family = SystemFamily::Satellite;
+        entry.dwStandard = second ? SYS_DVBS2 : SYS_DVBS;
+        m_losses.note("dropped the satellite position");
+    } else if (source == "C") {
+        family = SystemFamily::Cable;
+        entry.dwStandard = SYS_DVBC_ANNEX_A;
+    } else if (source == "T") {
+        family = SystemFamily::Terrestrial;
+        entry.dwStandard = second ? SYS_DVBT2 : SYS_DVBT;
+    } else if (source == "A") {
+        family = SystemFamily::Atsc;
+        entry.dwStandard = SYS_ATSC;
+    } else {
+        return fail("source '" + std::string(source) + "' is none of S<position>, C, T, A");
+    }
+
+    // Frequency: MHz for satellites; MHz, kHz or Hz for the others.
+    const auto frequency = number(fields[1], family == SystemFamily::Satellite ? UINT_MAX / 1000 : UINT_MAX);
+    if (!frequency)
+        return fail("frequency '" + std::string(fields[1]) + "' is not a whole number that fits");
+    DWORD hz = *frequency;
+    if (family == SystemFamily::Satellite) {
+        entry.dwFrequency = hz * 1000;
+    } else {
+        while (hz != 0 && hz < 1'000'000)
+            hz *= 1000;
+        entry.dwFrequency = hz;
+    }
+
+    entry.bVerticalPos = parameters->polarisation() == 'V' || parameters->polarisation() == 'R' ? 1 : 0;
+    if (parameters->polarisation() == 'L' || parameters->polarisation() == 'R')
+        m_losses.note("took circular polarisation as linear (L horizontal, R vertical)");
+    if (family != SystemFamily::Satellite && parameters->polarisation() != 0)
+        return fail("polarisation letter on a non-satellite channel");
+    entry.byFEC = *VdrParameters::codeRateFromVdr(parameters->value('C').value_or(999));
+    const int defaultModulation = family == SystemFamily::Satellite ? 2 : 999;
+    entry.byModulation = *VdrParameters::modulationFromVdr(parameters->value('M').value_or(defaultModulation));
+    for (const UncarriedLetter& letter : kUncarried) {
+        const auto value = parameters->value(letter.letter);
+        if (value && *value != letter.neutral && *value != letter.alsoNeutral)
+            m_losses.note(letter.loss);
+    }
+
+    // Symbol rate in kilo-symbols; terrestrial lines carry a placeholder.
+    const auto srate = number(fields[4], UINT_MAX / 1000);
+    if (!srate)
+        return fail("symbol rate '" + std::string(fields[4]) + "' is not a whole number that fits");
+    entry.dwSymbolrate = family == SystemFamily::Satellite || family == SystemFamily::Cable ? *srate * 1000 : 0;
+
+    // VPID[+PCR][=stream type].
+    std::string_view vpid = fields[5];
+    int streamType = 2;
+    if (const std::size_t equals = vpid.find('='); equals != std::string_view::npos) {
+        const auto type = number(vpid.substr(equals + 1), 255);
+        if (!type)
+            return fail("VPID '" + std::string(fields[5]) + "': the stream type after '=' is not a number");
+        streamType = static_cast<int>(*type);
+        vpid = vpid.substr(0, equals);
+    }
+    if (const std::size_t plus = vpid.find('+'); plus != std::string_view::npos) {
+        const auto pcr = number(vpid.substr(plus + 1), 0xFFFF);
+        if (!pcr)
+            return fail("VPID '" + std::string(fields[5]) + "': the PCR PID after '+' is not a number");
+        vpid = vpid.substr(0, plus);
+        const auto video = number(vpid, 0xFFFF);
+        if (*pcr != 0 && video && *pcr != *video)
+            m_losses.note("dropped a PCR PID apart from the video PID");
+    }
+    const auto video = number(vpid, 0xFFFF);
+    if (!video)
+        return fail("VPID '" + std::string(fields[5]) + "' is not a PID from 0 to 65535");
+    entry.wVideoPID = static_cast<WORD>(*video);
+
+    // APIDs[;Dolby APIDs], each PID[=language[@type]].
+    std::vector<PidItem> audio;
+    const std::string_view apids = fields[6];
+    const std::size_t semicolon = apids.find(';');
+    if (!pidList(apids.substr(0, semicolon), audio)
+        || (semicolon != std::string_view::npos && !pidList(apids.substr(semicolon + 1), audio)))
+        return fail("APID '" + std::string(apids) + "' is not a list of PIDs from 0 to 65535");
+    entry.wAudioPID = audio.empty() ? 0 : audio.front().pid;
+    if (audio.size() > 1)
+        m_losses.note("kept the first of several audio PIDs");
+    for (const PidItem& item : audio) {
+        if (item.described)
+            m_losses.note("dropped the audio languages");
+    }
+
+    // TPID[;subtitling PIDs].
+    std::vector<PidItem> teletext;
+    std::vector<PidItem> subtitles;
+    const std::string_view tpids = fields[7];
+    const std::size_t tsemicolon = tpids.find(';');
+    if (!pidList(tpids.substr(0, tsemicolon), teletext) || teletext.size() > 1
+        || (tsemicolon != std::string_view::npos && !pidList(tpids.substr(tsemicolon + 1), subtitles)))
+        return fail("TPID '" + std::string(tpids) + "' is not a PID with an optional ';' list of subtitling PIDs");
+    entry.wTxtPID = teletext.empty() ? 0 : teletext.front().pid;
+    entry.wSubtitlingPID = subtitles.empty() ? 0 : subtitles.front().pid;
+    if (subtitles.size() > 1)
+        m_losses.note("kept the first of several subtitling PIDs");
+    for (const PidItem& item : subtitles) {
+        if (item.described)
+            m_losses.note("dropped the subtitling languages");
+    }
+
+    // CAIDs: hexadecimal, ',' between them; the record has no field.
+    std::vector<std::string_view> caids;
+    splitFields(fields[8], ',', caids);
+    for (std::string_view caid : caids) {
+        unsigned int value = 0;
+        const auto [ptr, ec] = std::from_chars(caid.data(), caid.data() + caid.size(), value, 16);
+        if (caid.empty() || ec != std::errc() || ptr != caid.data() + caid.size() || value > 0xFFFF)
+            return fail("CAID '" + std::string(fields[8]) + "' is not a list of hexadecimal CA system ids");
+        if (value != 0)
+            m_losses.note("dropped the CA system ids");
+    }
+
+    const auto sid = number(fields[9], 0xFFFF);
+    const auto nid = number(fields[10], 0xFFFF);
+    const auto tid = number(fields[11], 0xFFFF);
+    const auto rid = number(fields[12], 0xFFFF);
+    if (!sid)
+        return fail("SID '" + std::string(fields[9]) + "' is not a number from 0 to 65535");
+    if (!nid)
+        return fail("NID '" + std::string(fields[10]) + "' is not a number from 0 to 65535");
+    if (!tid)
+        return fail("TID '" + std::string(fields[11]) + "' is not a number from 0 to 65535");
+    if (!rid)
+        return fail("RID '" + std::string(fields[12]) + "' is not a number from 0 to 65535");
+    if (*rid != 0)
+        m_losses.note("dropped the RID");
+    entry.wServiceID = static_cast<WORD>(*sid);
+    entry.wNWID = static_cast<WORD>(*nid);
+    entry.wTSID = static_cast<WORD>(*tid);
+
+    entry.byProgType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
+    if (entry.wVideoPID != 0 && streamType == 27)
+        entry.byProgType = kServiceAdvancedHdTv;
+    else if (entry.wVideoPID != 0 && streamType == 36)
+        entry.byProgType = kServiceHevcTv;
+    return true;
+}

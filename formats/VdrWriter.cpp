@@ -1,0 +1,181 @@
+#include "formats/VdrWriter.h"
+
+#include "formats/EntryRules.h"
+#include "formats/FieldMeaning.h"
+#include "formats/VdrParameters.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+void appendNumber(std::string& out, unsigned long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// value / 1000, rounded to the nearest; notes `loss` when it was not whole.
+unsigned long thousandths(DWORD value, LossTally& losses, const char* loss)
+{
+    if (value % 1000 != 0)
+        losses.note(loss);
+    return (static_cast<unsigned long>(value) + 500) / 1000;
+}
+
+}  // namespace
+
+ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries)
+{
+    m_result.text.reserve(entries.size() * 80);
+    long long next = 1;
+    for (const TunProgDataTag& entry : entries) {
+        m_losses.beginEntry();
+        if (entry.nChannel < next) {
+            m_result.errors.push_back(ChannelFileError{static_cast<std::size_t>(entry.nChannel < 0 ? 0 : entry.nChannel),
+                "channel numbers must ascend from 1"});
+            continue;
+        }
+        const std::size_t mark = m_result.text.size();
+        if (entry.nChannel != next) {
+            m_result.text += ":@";
+            appendNumber(m_result.text, static_cast<unsigned long>(entry.nChannel));
+            m_result.text += '\n';
+        }
+        next = static_cast<long long>(entry.nChannel) + 1;
+        if (!writeEntry(entry)) {
+            m_result.text.resize(mark);
+            m_result.errors.push_back(ChannelFileError{static_cast<std::size_t>(entry.nChannel), std::move(m_error)});
+        }
+    }
+    m_result.losses = m_losses.take();
+    return std::move(m_result);
+}
+
+bool VdrWriter::fail(std::string message)
+{
+    m_error = std::move(message);
+    return false;
+}
+
+bool VdrWriter::writeEntry(const TunProgDataTag& entry)
+{
+    const std::string_view name = entry.strName.view();
+    if (name.find_first_of("\n\r") != std::string_view::npos)
+        return fail("the name holds a line break, which a VDR line cannot");
+    if (name.empty())
+        return fail("the name is empty, which VDR reads as a group line");
+    if (name.substr(std::min(name.find_first_not_of(" \t"), name.size())).starts_with('#'))
+        return fail("the name starts with '#', which VDR reads as a comment");
+    if (name.find('|') != std::string_view::npos)
+        return fail("the name holds '|', which VDR reads as ':'");
+    if (name.find(';') != std::string_view::npos)
+        return fail("the name holds ';', which VDR reads as the start of the provider name");
+
+    const SystemFamily family = systemFamily(entry.dwStandard);
+    VdrParameters parameters;
+    const char* source = nullptr;
+    const auto codeRate = VdrParameters::codeRateToVdr(entry.byFEC);
+    const auto modulation = VdrParameters::modulationToVdr(entry.byModulation);
+    if (!codeRate)
+        return fail("FEC " + std::to_string(entry.byFEC) + " has no VDR code rate");
+    if (!modulation)
+        return fail("modulation " + std::to_string(entry.byModulation) + " has no VDR number");
+    switch (entry.dwStandard) {
+    case SYS_DVBS:
+    case SYS_DVBS2:
+        source = kVdrDefaultSatellite;
+        parameters.setPolarisation(entry.bVerticalPos ? 'V' : 'H');
+        parameters.set('C', *codeRate);
+        parameters.set('M', *modulation);
+        // DVB-S2's usual roll-off, which the record does not hold.
+        if (entry.dwStandard == SYS_DVBS2)
+            parameters.set('O', 35);
+        parameters.set('S', entry.dwStandard == SYS_DVBS2 ? 1 : 0);
+        break;
+    case SYS_DVBC_ANNEX_A:
+        source = "C";
+        parameters.set('C', *codeRate);
+        parameters.set('M', *modulation);
+        break;
+    case SYS_DVBT:
+    case SYS_DVBT2:
+        source = "T";
+        parameters.set('B', 8);
+        parameters.set('C', *codeRate);
+        parameters.set('M', *modulation);
+        parameters.set('S', entry.dwStandard == SYS_DVBT2 ? 1 : 0);
+        break;
+    case SYS_ATSC:
+        source = "A";
+        parameters.set('M', *modulation);
+        break;
+    default:
+        return fail("VDR cannot hold delivery system " + describeStandard(entry.dwStandard));
+    }
+
+    noteDroppedFields(entry, ExtraPids::TeletextAndSubtitling, m_losses);
+    std::string& out = m_result.text;
+    for (const char c : name)
+        out += c == ':' ? '|' : c;
+    // VDR takes the text after the last ',' as the short name: an empty one
+    // keeps a name's own commas.
+    if (name.find(',') != std::string_view::npos)
+        out += ',';
+    out += ':';
+    if (family == SystemFamily::Satellite)
+        appendNumber(out, thousandths(entry.dwFrequency, m_losses, "rounded satellite frequencies to whole MHz"));
+    else
+        appendNumber(out, thousandths(entry.dwFrequency, m_losses, "rounded frequencies to whole kHz"));
+    out += ':';
+    parameters.appendTo(out);
+    out += ':';
+    out += source;
+    out += ':';
+    // VDR ignores the symbol rate of terrestrial and ATSC channels.
+    if (family == SystemFamily::Satellite || family == SystemFamily::Cable) {
+        appendNumber(out, thousandths(entry.dwSymbolrate, m_losses, "rounded symbol rates to whole kilo-symbols"));
+    } else {
+        if (entry.dwSymbolrate != 0)
+            m_losses.note("dropped the symbol rate of terrestrial entries");
+        out += '0';
+    }
+    out += ':';
+    appendNumber(out, entry.wVideoPID);
+    BYTE impliedType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
+    if (entry.wVideoPID != 0) {
+        switch (entry.byProgType) {
+        case 0x16:
+        case 0x19:
+        case 0x1C:
+            out += "=27";
+            impliedType = kServiceAdvancedHdTv;
+            break;
+        case 0x1F:
+        case 0x20:
+            out += "=36";
+            impliedType = kServiceHevcTv;
+            break;
+        default: break;
+        }
+    }
+    if (entry.byProgType != impliedType)
+        m_losses.note("dropped a Prog-Type that VDR's PIDs do not imply");
+    out += ':';
+    appendNumber(out, entry.wAudioPID);
+    out += ':';
+    appendNumber(out, entry.wTxtPID);
+    if (entry.wSubtitlingPID != 0) {
+        out += ';';
+        appendNumber(out, entry.wSubtitlingPID);
+    }
+    out += ":0:";
+    appendNumber(out, entry.wServiceID);
+    out += ':';
+    appendNumber(out, entry.wNWID);
+    out += ':';
+    appendNumber(out, entry.wTSID);
+    out += ":0\n";
+    return true;
+}

@@ -1,0 +1,123 @@
+#include "formats/ZapWriter.h"
+
+#include "formats/EntryRules.h"
+#include "formats/FieldMeaning.h"
+#include "formats/ZapLine.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+void appendNumber(std::string& out, unsigned long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+ChannelWriteResult ZapWriter::write(std::span<const TunProgDataTag> entries)
+{
+    m_result.text.reserve(entries.size() * 100);
+    std::size_t position = 0;
+    for (const TunProgDataTag& entry : entries) {
+        m_losses.beginEntry();
+        const std::size_t mark = m_result.text.size();
+        if (!writeEntry(entry)) {
+            m_result.text.resize(mark);
+            m_result.errors.push_back(ChannelFileError{static_cast<std::size_t>(entry.nChannel < 0 ? 0 : entry.nChannel),
+                std::move(m_error)});
+            continue;
+        }
+        if (entry.nChannel != static_cast<long long>(++position))
+            m_losses.note("dropped channel numbers (zap numbers channels in file order)");
+    }
+    m_result.losses = m_losses.take();
+    return std::move(m_result);
+}
+
+bool ZapWriter::fail(std::string message)
+{
+    m_error = std::move(message);
+    return false;
+}
+
+bool ZapWriter::writeEntry(const TunProgDataTag& entry)
+{
+    const std::string_view name = entry.strName.view();
+    if (name.find(':') != std::string_view::npos)
+        return fail("the name holds ':', which separates zap fields");
+    if (name.substr(std::min(name.find_first_not_of(" \t"), name.size())).starts_with('#'))
+        return fail("the name starts with '#', which zap reads as a comment");
+    if (name.find_first_of("\n\r") != std::string_view::npos)
+        return fail("the name holds a line break, which a zap line cannot");
+    const std::string_view modulation = zap::modulationName(entry.byModulation);
+    const std::string_view codeRate = zap::codeRateName(entry.byFEC);
+    const SystemFamily family = systemFamily(entry.dwStandard);
+    const bool satellite = entry.dwStandard == SYS_DVBS || entry.dwStandard == SYS_DVBS2;
+    const bool cable = entry.dwStandard == SYS_DVBC_ANNEX_A || entry.dwStandard == SYS_DVBC_ANNEX_C;
+    const bool terrestrial = entry.dwStandard == SYS_DVBT || entry.dwStandard == SYS_DVBT2;
+    if (!satellite && !cable && !terrestrial && entry.dwStandard != SYS_ATSC)
+        return fail("zap has no line for delivery system " + describeStandard(entry.dwStandard));
+    if (!satellite && modulation.empty())
+        return fail("zap has no name for modulation " + describeModulation(entry.byModulation));
+    if ((cable || terrestrial) && codeRate.empty())
+        return fail("zap has no name for FEC " + describeCodeRate(entry.byFEC));
+
+    noteDroppedFields(entry, ExtraPids::None, m_losses);
+    if (entry.byProgType != serviceTypeForPids(entry.wVideoPID, entry.wAudioPID))
+        m_losses.note("dropped a Prog-Type that zap's PIDs do not imply");
+    std::string& out = m_result.text;
+    out += name;
+    out += ':';
+    if (satellite) {
+        if (entry.dwStandard == SYS_DVBS2)
+            m_losses.note("wrote DVB-S2 entries as szap's DVB-S lines");
+        if (entry.byModulation != QPSK || entry.byFEC != FEC_AUTO)
+            m_losses.note("dropped the modulation and FEC of satellite entries (szap has neither)");
+        if (entry.dwFrequency % 1000 != 0)
+            m_losses.note("rounded satellite frequencies to whole MHz");
+        if (entry.dwSymbolrate % 1000 != 0)
+            m_losses.note("rounded symbol rates to whole kilo-symbols");
+        appendNumber(out, (static_cast<unsigned long>(entry.dwFrequency) + 500) / 1000);
+        out += entry.bVerticalPos ? ":v:0:" : ":h:0:";
+        appendNumber(out, (static_cast<unsigned long>(entry.dwSymbolrate) + 500) / 1000);
+    } else if (cable) {
+        if (entry.dwStandard == SYS_DVBC_ANNEX_C)
+            m_losses.note("wrote DVB-C annex C entries as czap's DVB-C lines");
+        appendNumber(out, entry.dwFrequency);
+        out += ":INVERSION_AUTO:";
+        appendNumber(out, entry.dwSymbolrate);
+        out += ':';
+        out += codeRate;
+        out += ':';
+        out += modulation;
+    } else if (terrestrial) {
+        if (entry.dwStandard == SYS_DVBT2)
+            m_losses.note("wrote DVB-T2 entries as tzap's DVB-T lines");
+        appendNumber(out, entry.dwFrequency);
+        out += ":INVERSION_AUTO:BANDWIDTH_8_MHZ:";
+        out += codeRate;
+        out += ":FEC_AUTO:";
+        out += modulation;
+        out += ":TRANSMISSION_MODE_AUTO:GUARD_INTERVAL_AUTO:HIERARCHY_AUTO";
+    } else {
+        appendNumber(out, entry.dwFrequency);
+        out += ':';
+        out += modulation;
+    }
+    if (family != SystemFamily::Satellite && family != SystemFamily::Cable && entry.dwSymbolrate != 0)
+        m_losses.note("dropped the symbol rate of terrestrial entries");
+    if (!satellite && !terrestrial && !cable && entry.byFEC != FEC_AUTO)
+        m_losses.note("dropped the FEC of ATSC entries");
+    out += ':';
+    appendNumber(out, entry.wVideoPID);
+    out += ':';
+    appendNumber(out, entry.wAudioPID);
+    out += ':';
+    appendNumber(out, entry.wServiceID);
+    out += '\n';
+    return true;
+}
