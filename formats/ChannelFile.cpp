@@ -58,6 +58,8 @@ std::optional<ChannelFormat> detectChannelFormat(std::string_view text)
         return std::nullopt;
     std::size_t number = 0;
     const std::string_view line = trimmed(firstContentLine(text, number));
+    if (line.empty())
+        return std::nullopt;
     if (line.front() == '[' && line.back() == ']')
         return ChannelFormat::Dvbv5;
     // A VDR group line, or a channel line with its 13 fields and a source.
@@ -89,12 +91,15 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format)
                 + std::string(channelFormatName(format))});
         return refused;
     }
+    ChannelReadResult result;
     switch (format) {
-    case ChannelFormat::Vdr: return VdrReader().read(text);
-    case ChannelFormat::Dvbv5: return Dvbv5Reader().read(text);
-    case ChannelFormat::Zap: return ZapReader().read(text);
+    case ChannelFormat::Vdr: result = VdrReader().read(text); break;
+    case ChannelFormat::Dvbv5: result = Dvbv5Reader().read(text); break;
+    case ChannelFormat::Zap: result = ZapReader().read(text); break;
     }
-    return {};
+    if (result.entries.empty() && result.errors.empty())
+        result.errors.push_back(ChannelFileError{0, "empty file: no channels, only comments or group lines"});
+    return result;
 }
 
 ChannelWriteResult writeChannelFile(std::span<const TunProgDataTag> entries, ChannelFormat format)

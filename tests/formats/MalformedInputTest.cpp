@@ -68,7 +68,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, MalformedLine, testing::Values(
     BadLine{ChannelFormat::Dvbv5, "\tSYMBOL_RATE = -1", "symbol rate"},
     BadLine{ChannelFormat::Dvbv5, "\tFAVOURITE = 1", "unknown key FAVOURITE"},
     BadLine{ChannelFormat::Dvbv5, "\tTRANSPORT_ID = x", "TRANSPORT_ID"},
-    BadLine{ChannelFormat::Dvbv5, "\tFREQUENCY = 1", "FREQUENCY given twice"},
     BadLine{ChannelFormat::Zap, "A:11837:h:0:27500:101:102:1:9:9", "10 fields"},
     BadLine{ChannelFormat::Zap, "A:11837:h:x:27500:101:102:1", "satellite number"},
     BadLine{ChannelFormat::Zap, "A:11837:h:0:27500:101:99999:1", "APID"},
@@ -98,6 +97,15 @@ TEST(MalformedDvbv5, ChannelWithoutFrequencyOrSystemIsReportedAtItsNameLine)
     EXPECT_EQ(result.errors[1].line, 3u);
     EXPECT_NE(result.errors[1].message.find("DELIVERY_SYSTEM"), std::string::npos);
     EXPECT_EQ(result.errors[2].line, 5u);
+}
+
+TEST(MalformedDvbv5, AKeyGivenTwiceIsReportedAtTheSecond)
+{
+    const ChannelReadResult result
+        = readChannelFile("[A]\n\tFREQUENCY = 1\n\tDELIVERY_SYSTEM = DVBS\n\tFREQUENCY = 2\n", ChannelFormat::Dvbv5);
+    ASSERT_EQ(result.errors.size(), 1u) << errorsText(result.errors);
+    EXPECT_EQ(result.errors[0].line, 4u);
+    EXPECT_NE(result.errors[0].message.find("FREQUENCY given twice"), std::string::npos);
 }
 
 struct BadText {
