@@ -29,6 +29,27 @@ std::string_view firstContentLine(std::string_view text, std::size_t& number)
     return {};
 }
 
+// The format of text that has passed findTextProblem.
+std::optional<ChannelFormat> detectPlainText(std::string_view text)
+{
+    std::size_t number = 0;
+    const std::string_view line = trimmed(firstContentLine(text, number));
+    if (line.empty())
+        return std::nullopt;
+    if (line.front() == '[' && line.back() == ']')
+        return ChannelFormat::Dvbv5;
+    // A VDR group line, or a channel line with its 13 fields and a source.
+    if (line.front() == ':')
+        return ChannelFormat::Vdr;
+    std::vector<std::string_view> fields;
+    splitFields(line, ':', fields);
+    if (zapLineKind(fields) != ZapKind::None)
+        return ChannelFormat::Zap;
+    if (fields.size() == 13 && !fields[3].empty() && std::string_view("SCTA").find(fields[3][0]) != std::string_view::npos)
+        return ChannelFormat::Vdr;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ChannelFormat> channelFormatFromName(std::string_view name)
@@ -56,22 +77,7 @@ std::optional<ChannelFormat> detectChannelFormat(std::string_view text)
 {
     if (findTextProblem(text))
         return std::nullopt;
-    std::size_t number = 0;
-    const std::string_view line = trimmed(firstContentLine(text, number));
-    if (line.empty())
-        return std::nullopt;
-    if (line.front() == '[' && line.back() == ']')
-        return ChannelFormat::Dvbv5;
-    // A VDR group line, or a channel line with its 13 fields and a source.
-    if (line.front() == ':')
-        return ChannelFormat::Vdr;
-    std::vector<std::string_view> fields;
-    splitFields(line, ':', fields);
-    if (zapLineKind(fields) != ZapKind::None)
-        return ChannelFormat::Zap;
-    if (fields.size() == 13 && !fields[3].empty() && std::string_view("SCTA").find(fields[3][0]) != std::string_view::npos)
-        return ChannelFormat::Vdr;
-    return std::nullopt;
+    return detectPlainText(text);
 }
 
 ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format)
@@ -82,7 +88,7 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format)
         return refused;
     }
     // A file of another format would fail on every line; one error says why.
-    if (const auto detected = detectChannelFormat(text); detected && *detected != format) {
+    if (const auto detected = detectPlainText(text); detected && *detected != format) {
         ChannelReadResult refused;
         std::size_t number = 0;
         firstContentLine(text, number);

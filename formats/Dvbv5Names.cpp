@@ -3,6 +3,7 @@
 #include <linux/dvb/frontend.h>
 
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -36,6 +37,7 @@ constexpr std::string_view kKeys[] = {
     "SCRAMBLING_SEQUENCE_INDEX", "LNA",
 };
 // clang-format on
+static_assert(std::size(kKeys) <= 64, "a reader marks the keys it has seen in 64 bits");
 
 template <typename Table>
 auto fromName(const Table& table, std::string_view name)
@@ -99,13 +101,15 @@ std::string_view codeRateName(DWORD codeRate)
     return toName(kCodeRates, codeRate);
 }
 
-bool isKnownKey(std::string_view key)
+int keyIndex(std::string_view key)
 {
-    for (std::string_view known : kKeys) {
-        if (known == key)
-            return true;
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        if (kKeys[i] == key)
+            return static_cast<int>(i);
     }
-    return key.starts_with("PID_") || key.starts_with("ISDBT_") || key.starts_with("ATSCMH_");
+    if (key.starts_with("PID_") || key.starts_with("ISDBT_") || key.starts_with("ATSCMH_"))
+        return kKeyFamily;
+    return kUnknownKey;
 }
 
 }  // namespace dvbv5

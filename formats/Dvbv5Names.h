@@ -16,8 +16,11 @@ std::string_view modulationName(DWORD modulation);
 std::optional<BYTE> codeRateFromName(std::string_view name);
 std::string_view codeRateName(DWORD codeRate);
 
-// Whether key is one libdvbv5 knows (then a reader may drop it with a
-// loss); an unknown key is an error.
-bool isKnownKey(std::string_view key);
+// The keys libdvbv5 knows: a number below 64 for each single key, kKeyFamily
+// for the families (PID_xx, ISDBT_..., ATSCMH_...), which may repeat, and
+// kUnknownKey for any other, which is an error.
+inline constexpr int kKeyFamily = -2;
+inline constexpr int kUnknownKey = -1;
+int keyIndex(std::string_view key);
 
 }  // namespace dvbv5

@@ -130,12 +130,19 @@ void Dvbv5Reader::openSection(std::string_view line, std::size_t lineNumber)
 void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::size_t lineNumber)
 {
     Section& section = *m_section;
-    const std::string marked = ' ' + std::string(key) + ' ';
-    if (section.keys.find(marked) != std::string::npos) {
-        error(lineNumber, std::string(key) + " given twice in one channel");
+    const int index = dvbv5::keyIndex(key);
+    if (index == dvbv5::kUnknownKey) {
+        error(lineNumber, "unknown key " + std::string(key));
         return;
     }
-    section.keys += marked;
+    if (index >= 0) {
+        const std::uint64_t bit = std::uint64_t(1) << index;
+        if (section.keysSeen & bit) {
+            error(lineNumber, std::string(key) + " given twice in one channel");
+            return;
+        }
+        section.keysSeen |= bit;
+    }
     TunProgDataTag& entry = section.entry;
     const auto bad = [&](std::string_view what) {
         error(lineNumber, std::string(key) + " = " + std::string(value) + ": " + std::string(what));
@@ -192,8 +199,6 @@ void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::siz
         }
     } else if (key.starts_with("PID_")) {
         m_losses.note("dropped the other PIDs (PID_xx)");
-    } else if (!dvbv5::isKnownKey(key)) {
-        error(lineNumber, "unknown key " + std::string(key));
     } else {
         for (const UncarriedKey& uncarried : kUncarried) {
             if (uncarried.key == key) {

@@ -7,6 +7,7 @@
 #include "formats/ChannelFile.h"
 #include "formats/LossTally.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ private:
         std::optional<BYTE> innerFec;
         std::optional<BYTE> codeRateHp;
         std::optional<BYTE> modulation;
-        std::string keys;  // the keys seen, ' ' around each, to find repeats
+        std::uint64_t keysSeen = 0;  // by dvbv5::keyIndex, to find repeats
     };
 
     void openSection(std::string_view line, std::size_t number);

@@ -51,6 +51,12 @@ std::optional<ChannelFileError> findTextProblem(std::string_view text)
     bool blank = true;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
+        // Printable ASCII, by far the most of any channel file.
+        if (c > 0x20 && c < 0x7F && i - lineStart < kMaxLineLength) {
+            blank = false;
+            ++i;
+            continue;
+        }
         if (c == '\n') {
             ++line;
             lineStart = ++i;
