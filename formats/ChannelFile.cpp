@@ -45,7 +45,8 @@ std::optional<ChannelFormat> detectPlainText(std::string_view text)
     splitFields(line, ':', fields);
     if (zapLineKind(fields) != ZapKind::None)
         return ChannelFormat::Zap;
-    if (fields.size() == 13 && !fields[3].empty() && std::string_view("SCTA").find(fields[3][0]) != std::string_view::npos)
+    if (fields.size() == 13 && !fields[3].empty()
+        && std::string_view("SCTA").find(fields[3][0]) != std::string_view::npos)
         return ChannelFormat::Vdr;
     return std::nullopt;
 }

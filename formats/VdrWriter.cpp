@@ -33,8 +33,9 @@ ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries)
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
         if (entry.nChannel < next) {
-            m_result.errors.push_back(ChannelFileError{static_cast<std::size_t>(entry.nChannel < 0 ? 0 : entry.nChannel),
-                "channel numbers must ascend from 1"});
+            m_result.errors.push_back(
+                ChannelFileError{static_cast<std::size_t>(entry.nChannel < 0 ? 0 : entry.nChannel),
+                    "channel numbers must ascend from 1"});
             continue;
         }
         const std::size_t mark = m_result.text.size();
@@ -111,8 +112,7 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
         source = "A";
         parameters.set('M', *modulation);
         break;
-    default:
-        return fail("VDR cannot hold delivery system " + describeStandard(entry.dwStandard));
+    default: return fail("VDR cannot hold delivery system " + describeStandard(entry.dwStandard));
     }
 
     noteDroppedFields(entry, ExtraPids::TeletextAndSubtitling, m_losses);

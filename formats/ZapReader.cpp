@@ -146,8 +146,8 @@ bool ZapReader::readLine(ZapKind kind, const std::vector<std::string_view>& fiel
         entry.dwStandard = SYS_DVBT;
         BYTE lowPriority = 0;
         return tuning(fields[2], "INVERSION_", "INVERSION_AUTO", "INVERSION_AUTO", "dropped the inversion")
-            && tuning(fields[3], "BANDWIDTH_", "BANDWIDTH_8_MHZ", "BANDWIDTH_AUTO",
-                "dropped a bandwidth other than 8 MHz")
+            && tuning(
+                fields[3], "BANDWIDTH_", "BANDWIDTH_8_MHZ", "BANDWIDTH_AUTO", "dropped a bandwidth other than 8 MHz")
             && codeRate(fields[4], entry.byFEC) && codeRate(fields[5], lowPriority)
             && tuning(fields[5], "FEC_", "FEC_NONE", "FEC_AUTO", "dropped the low-priority code rate")
             && modulation(fields[6])

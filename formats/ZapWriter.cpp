@@ -27,8 +27,8 @@ ChannelWriteResult ZapWriter::write(std::span<const TunProgDataTag> entries)
         const std::size_t mark = m_result.text.size();
         if (!writeEntry(entry)) {
             m_result.text.resize(mark);
-            m_result.errors.push_back(ChannelFileError{static_cast<std::size_t>(entry.nChannel < 0 ? 0 : entry.nChannel),
-                std::move(m_error)});
+            m_result.errors.push_back(ChannelFileError{
+                static_cast<std::size_t>(entry.nChannel < 0 ? 0 : entry.nChannel), std::move(m_error)});
             continue;
         }
         if (entry.nChannel != static_cast<long long>(++position))

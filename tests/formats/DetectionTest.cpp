@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, Detection,
         DetectionCase{"dvbv5", "[A]\n\tSERVICE_ID = 1\n", ChannelFormat::Dvbv5},
         DetectionCase{"store file", "Channel\tFrequency\tName\n1\t11837000\tA\n", std::nullopt},
         DetectionCase{"empty", "", std::nullopt}, DetectionCase{"blank lines", "\n \n\t\n", std::nullopt},
-        DetectionCase{"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), std::nullopt},
+        DetectionCase{"binary",
+            std::string("\x7f"
+                        "ELF\x02\x01\x01\0\0",
+                9),
+            std::nullopt},
         DetectionCase{"prose", "hello world\n", std::nullopt},
         DetectionCase{"csv", "name,frequency\nA,11837\n", std::nullopt}));
 

@@ -26,10 +26,10 @@ inline std::string describeEntry(const TunProgDataTag& e)
     out << e.nChannel << " '" << e.strName.view() << "' f=" << e.dwFrequency << " std=" << e.dwStandard
         << " x=" << e.dwExtraInfo << " prog=" << e.wProgNr << " ts=" << e.wTSID << " nw=" << e.wNWID
         << " sid=" << e.wServiceID << " mod=" << int(e.byModulation) << " fec=" << int(e.byFEC)
-        << " sr=" << e.dwSymbolrate << " 22k=" << e.b22kHz << " v=" << e.bVerticalPos
-        << " type=" << int(e.byProgType) << " pids=" << e.wVideoPID << '/' << e.wAudioPID << '/' << e.wPMTPID
-        << '/' << e.wTxtPID << '/' << e.wSubtitlingPID << '/' << e.wDataPID << " ip=" << int(e.byIPFilter)
-        << " r=" << e.dwReserved1 << '/' << e.dwReserved2;
+        << " sr=" << e.dwSymbolrate << " 22k=" << e.b22kHz << " v=" << e.bVerticalPos << " type=" << int(e.byProgType)
+        << " pids=" << e.wVideoPID << '/' << e.wAudioPID << '/' << e.wPMTPID << '/' << e.wTxtPID << '/'
+        << e.wSubtitlingPID << '/' << e.wDataPID << " ip=" << int(e.byIPFilter) << " r=" << e.dwReserved1 << '/'
+        << e.dwReserved2;
     return out.str();
 }
 

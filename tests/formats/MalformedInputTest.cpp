@@ -23,8 +23,9 @@ TEST_P(MalformedLine, IsReportedWithItsLineNumber)
     const BadLine& test = GetParam();
     std::string text;
     if (test.format == ChannelFormat::Dvbv5) {
-        text = "# scan\n[A]\n" + test.line + "\n\tFREQUENCY = 11837000\n\tDELIVERY_SYSTEM = DVBS\n\n"
-               "[B]\n\tFREQUENCY = 11837000\n\tDELIVERY_SYSTEM = DVBS\n";
+        text = "# scan\n[A]\n" + test.line
+            + "\n\tFREQUENCY = 11837000\n\tDELIVERY_SYSTEM = DVBS\n\n"
+              "[B]\n\tFREQUENCY = 11837000\n\tDELIVERY_SYSTEM = DVBS\n";
     } else {
         const char* good = test.format == ChannelFormat::Vdr ? kGoodVdr : kGoodZap;
         text = "# scan\n" + std::string(good) + "\n" + test.line + "\n" + good + "\n";
@@ -131,10 +132,9 @@ TEST_P(NoChannelFile, IsOneCleanError)
 INSTANTIATE_TEST_SUITE_P(Formats, NoChannelFile,
     testing::Values(BadText{"empty", "", ChannelFormat::Vdr, 0, "empty"},
         BadText{"only comments and blanks", "# nothing\n\n", ChannelFormat::Zap, 0, "empty"},
-        BadText{"binary", std::string(kGoodVdr) + "\n" + std::string("\0\1\2\3", 4), ChannelFormat::Vdr, 2,
-            "binary"},
-        BadText{"Latin-1", std::string(kGoodZap) + "\nK\xf6ln:11837:h:0:27500:101:102:1\n", ChannelFormat::Zap, 2,
-            "UTF-8"},
+        BadText{"binary", std::string(kGoodVdr) + "\n" + std::string("\0\1\2\3", 4), ChannelFormat::Vdr, 2, "binary"},
+        BadText{
+            "Latin-1", std::string(kGoodZap) + "\nK\xf6ln:11837:h:0:27500:101:102:1\n", ChannelFormat::Zap, 2, "UTF-8"},
         BadText{"huge line", std::string(kGoodVdr) + "\n" + std::string(100'000, 'a') + "\n", ChannelFormat::Vdr, 2,
             "longer than"},
         BadText{"dvbv5 as vdr", readFixture("channels.dvbv5"), ChannelFormat::Vdr, 3, "dvbv5 file, not vdr"},

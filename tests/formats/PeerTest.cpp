@@ -197,7 +197,8 @@ TEST_F(PeerFiles, PeerZapOfOurDvbv5EqualsOurZap)
 {
     std::vector<TunProgDataTag> entries = entriesThroughDvbv5();
     // A zap name cannot hold ':'.
-    std::erase_if(entries, [](const TunProgDataTag& entry) { return entry.strName.view().find(':') != std::string_view::npos; });
+    std::erase_if(
+        entries, [](const TunProgDataTag& entry) { return entry.strName.view().find(':') != std::string_view::npos; });
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i].nChannel = static_cast<int>(i + 1);
     writeFile("ours.dvbv5", writeChannelFile(entries, ChannelFormat::Dvbv5).text);

@@ -163,8 +163,8 @@ TEST(Export, ReportsEachDroppedFieldOncePerKindWithCounts)
     std::vector<std::pair<std::string, std::size_t>> losses;
     for (const ChannelLoss& loss : written.losses)
         losses.emplace_back(loss.what, loss.entries);
-    EXPECT_EQ(losses, (std::vector<std::pair<std::string, std::size_t>>{{"dropped the PMT-PID", 2},
-                          {"dropped the Txt-PID", 1}}));
+    EXPECT_EQ(losses,
+        (std::vector<std::pair<std::string, std::size_t>>{{"dropped the PMT-PID", 2}, {"dropped the Txt-PID", 1}}));
 
     const ChannelWriteResult vdr = writeChannelFile(entries, ChannelFormat::Vdr);
     EXPECT_NE(vdr.text.find(":10744:"), std::string::npos) << vdr.text;
