@@ -1,18 +1,10 @@
 #include "tools/EntryText.h"
 
-#include <linux/dvb/frontend.h>
+#include "formats/FieldMeaning.h"
 
 namespace EntryText {
 
 namespace {
-
-// FIXME: take the names and the satellite test from the field meanings of
-// the formats library once it has landed.
-bool isSatellite(DWORD standard)
-{
-    return standard == SYS_DVBS || standard == SYS_DVBS2 || standard == SYS_TURBO || standard == SYS_ISDBS
-        || standard == SYS_DSS;
-}
 
 // value / divisor as decimal text without trailing zeros in the fraction.
 std::string decimal(DWORD value, DWORD divisor)
@@ -56,14 +48,8 @@ std::string escapedName(std::string_view name)
 
 std::string systemName(DWORD standard)
 {
-    switch (standard) {
-    case SYS_DVBS: return "DVB-S";
-    case SYS_DVBS2: return "DVB-S2";
-    case SYS_DVBC_ANNEX_A: return "DVB-C";
-    case SYS_DVBT: return "DVB-T";
-    case SYS_DVBT2: return "DVB-T2";
-    default: return std::to_string(standard);
-    }
+    std::string_view name = standardName(standard);
+    return name.empty() ? std::to_string(standard) : std::string(name);
 }
 
 std::string frequency(const TunProgDataTag& entry)

@@ -1,6 +1,10 @@
 #include "tools/SubcommandTable.h"
 
+#include "tools/CheckCommand.h"
+#include "tools/ExportCommand.h"
+#include "tools/ImportCommand.h"
 #include "tools/ListCommand.h"
+#include "tools/ShowCommand.h"
 
 #include <array>
 
@@ -15,6 +19,10 @@ std::unique_ptr<Subcommand> make()
 // One row a subcommand, in help order.
 constexpr std::array kFactories = {
     &make<ListCommand>,
+    &make<ShowCommand>,
+    &make<ImportCommand>,
+    &make<ExportCommand>,
+    &make<CheckCommand>,
 };
 
 }  // namespace
