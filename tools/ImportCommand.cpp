@@ -161,11 +161,11 @@ ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& pla
                 continue;
             problems.add(lines[i],
                 "channel " + std::to_string(list[i].nChannel) + " " + quoted(list[i].strName)
-                    + " is already in the list as " + quoted(existing.strName)
-                    + " (--replace replaces the list; --renumber-from N numbers the file from N)");
+                    + " is already in the list as " + quoted(existing.strName));
         }
         if (problems.count() > 0)
-            return problems.finish();
+            return problems.finish(
+                " (--replace replaces the list; --renumber-from N numbers the file's entries from N)");
     }
 
     ExitStatus changed = plan.mode == ImportMode::Replace ? session.replaceList(list) : session.add(list);
