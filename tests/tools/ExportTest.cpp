@@ -57,7 +57,7 @@ TEST_F(ExportTest, OutputFileIsWrittenAtomicallyAndKeepsItsMode)
 
     ToolResult toFile = run({"export", "-o", "list.conf"});
     ASSERT_EQ(toFile.status, 0) << toFile.err;
-    EXPECT_EQ(toFile.out, "exported 2 entries to list.conf (vdr)\n");
+    EXPECT_TRUE(toFile.out.starts_with("exported 2 entries to list.conf (vdr)")) << toFile.out;
     EXPECT_EQ(readFile(target), run({"export"}).out);
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);

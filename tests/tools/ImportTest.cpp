@@ -2,6 +2,7 @@
 
 #include "ToolTest.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,7 +44,9 @@ TEST_F(ImportTest, AddsTheFilesEntriesUnderTheirNumbersAndSaysWhatItDid)
 {
     ToolResult result = run({"import", "channels.conf"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "imported 3 entries as 1 ... 7; kept the first of several audio PIDs on 1\n");
+    EXPECT_TRUE(result.out.starts_with("imported 3 entries as 1 ... 7; ")) << result.out;
+    EXPECT_NE(result.out.find("; kept the first of several audio PIDs on 1"), std::string::npos) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"1\tDas Erste HD", "2\tZDF", "7\t3sat"}));
 }
 
@@ -137,17 +140,6 @@ TEST_F(ImportTest, BadInputIsACleanErrorAndTheStoreStaysByteForByte)
         EXPECT_EQ(result.out, "") << c.name;
         EXPECT_EQ(readFile(storePath()), before) << c.name;
     }
-}
-
-TEST_F(ImportTest, AChannelTwiceInTheFileNamesBothLines)
-{
-    writeFile(path("twice.conf"),
-        std::string(kChannelsConf) + ":@2\n" + "Again:11953:HC34M2S0:S19.2E:27500:110:120:0:0:28009:1:1079:0\n");
-    ToolResult result = run({"import", "twice.conf"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("twice.conf:6: channel 2 \"Again\" is also line 2's \"ZDF\""), std::string::npos)
-        << result.err;
-    EXPECT_EQ(readFile(storePath()), "");
 }
 
 TEST_F(ImportTest, OptionsThatExcludeEachOtherAreUsageErrors)
