@@ -127,6 +127,29 @@ void BM_ToolImport(benchmark::State& state)
 }
 BENCHMARK(BM_ToolImport)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The part of the import spent in the channel file reader: the text of
+// channels.conf to records, nothing else.
+void BM_ChannelFileRead(benchmark::State& state)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    std::ifstream in(folder.channelsPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string channels = text.str();
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        ChannelReadResult read = readChannelFile(channels, ChannelFormat::Vdr);
+        if (!read.errors.empty())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(read.entries.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ChannelFileRead)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // quorvel-store export -o export.conf.
 void BM_ToolExport(benchmark::State& state)
 {
