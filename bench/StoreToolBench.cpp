@@ -1,0 +1,170 @@
+// quorvel-store's import and export of large lists, driven in-process through
+// the command's own code, next to the store's own load+save of the same list.
+// Import and export should each take at most twice the load+save.
+
+#include "board/DvbBoard.h"
+#include "formats/ChannelFile.h"
+#include "tools/StoreTool.h"
+#include "tools/ToolContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A temporary folder with a store of `entries` satellite channels and the
+// same list as a VDR channels.conf. Removed after the run.
+class ToolBenchFolder {
+public:
+    explicit ToolBenchFolder(int entries)
+    {
+        std::string pattern = "/tmp/storetool-bench.XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_folder = pattern;
+        ::setenv("DBDVBX_STORE", (m_folder + "/programs.tsv").c_str(), 1);
+
+        std::vector<TunProgDataTag> list;
+        list.reserve(static_cast<std::size_t>(entries));
+        for (int channel = 1; channel <= entries; ++channel)
+            list.push_back(sampleRecord(channel));
+        ChannelWriteResult vdr = writeChannelFile(list, ChannelFormat::Vdr);
+        std::ofstream(channelsPath(), std::ios::binary) << vdr.text;
+
+        m_ok = vdr.errors.empty() && DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
+        for (TunProgDataTag& record : list)
+            m_ok = m_ok && DVB_SetDBProgData(kTunProgDataSize, record) == DVB_OK;
+        m_ok = m_ok && DVB_SaveDBProgData() == DVB_OK;
+        DVB_CloseBoard(nullptr);
+    }
+    ToolBenchFolder(const ToolBenchFolder&) = delete;
+    ToolBenchFolder& operator=(const ToolBenchFolder&) = delete;
+    ~ToolBenchFolder()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    bool ok() const { return m_ok; }
+    std::string channelsPath() const { return m_folder + "/channels.conf"; }
+    std::string exportPath() const { return m_folder + "/export.conf"; }
+
+private:
+    // What a satellite scan gives: names of real length, distinct PIDs and
+    // identifiers, both polarisations and bands.
+    static TunProgDataTag sampleRecord(int channel)
+    {
+        TunProgDataTag record;
+        record.nChannel = channel;
+        record.strName = "Programme " + std::to_string(channel) + " HD";
+        record.dwStandard = channel % 3 == 0 ? 5 : 6;  // SYS_DVBS, SYS_DVBS2
+        record.dwFrequency = 10'714'000u + static_cast<DWORD>(channel % 1000) * 2000u;
+        record.dwSymbolrate = 22'000'000;
+        record.byModulation = channel % 3 == 0 ? 0 : 9;  // QPSK, PSK_8
+        record.byFEC = 3;                                // FEC_3_4
+        record.bVerticalPos = channel % 2;
+        record.b22kHz = record.dwFrequency >= 11'700'000u ? 1 : 0;
+        record.wServiceID = record.wProgNr = static_cast<WORD>(channel);
+        record.wNWID = 1;
+        record.wTSID = static_cast<WORD>(1000 + channel / 16);
+        record.byProgType = 0x19;
+        record.wVideoPID = static_cast<WORD>(100 + channel % 4000);
+        record.wAudioPID = static_cast<WORD>(4200 + channel % 3900);
+        return record;
+    }
+
+    std::string m_folder;
+    bool m_ok = false;
+};
+
+bool runTool(std::vector<std::string_view> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolContext ctx(out, err, -1, OutputKind::Other);
+    return StoreTool().run(args, ctx) == ExitStatus::Ok;
+}
+
+// The store's own cost: open, load, save, close, as one editor session.
+void BM_StoreLoadSave(benchmark::State& state)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        bool ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK && DVB_SaveDBProgData() == DVB_OK;
+        DVB_CloseBoard(nullptr);
+        if (!ok)
+            state.SkipWithError("load+save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StoreLoadSave)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// quorvel-store import --replace channels.conf over a store of the same size.
+void BM_ToolImport(benchmark::State& state)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    const std::string channels = folder.channelsPath();
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!runTool({"import", "--replace", channels}))
+            state.SkipWithError("import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ToolImport)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The part of the import spent in the channel file reader: the text of
+// channels.conf to records, nothing else.
+void BM_ChannelFileRead(benchmark::State& state)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    std::ifstream in(folder.channelsPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string channels = text.str();
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        ChannelReadResult read = readChannelFile(channels, ChannelFormat::Vdr);
+        if (!read.errors.empty())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(read.entries.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ChannelFileRead)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// quorvel-store export -o export.conf.
+void BM_ToolExport(benchmark::State& state)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    const std::string output = folder.exportPath();
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!runTool({"export", "-o", output}))
+            state.SkipWithError("export failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ToolExport)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

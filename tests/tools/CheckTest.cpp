@@ -1,0 +1,90 @@
+// quorvel-store check: errors and warnings.
+
+#include "ToolTest.h"
+
+#include <functional>
+
+namespace {
+
+class CheckTest : public ToolTest {};
+
+struct WarningCase {
+    std::string_view what;
+    std::function<void(TunProgDataTag&)> change;  // applied to channel 2
+    std::string_view warning;                     // "" for none
+};
+
+TEST_F(CheckTest, WarningsAsATable)
+{
+    // clang-format off
+    const std::vector<WarningCase> cases = {
+        {"clean",          [](TunProgDataTag&) {},                                         ""},
+        {"same triple",    [](TunProgDataTag& e) { e.wServiceID = 10301; },                 "channel 2: warning: the same (NW-ID, TS-ID, Service-ID) (1, 1019, 10301) as channel 1"},
+        {"zero ids",       [](TunProgDataTag& e) { e.wServiceID = 10301; e.wNWID = 0; e.wTSID = 0; }, ""},
+        {"pid too big",    [](TunProgDataTag& e) { e.wTxtPID = 8192; },                     "channel 2: warning: Txt-PID 8192 is above 8191"},
+        {"pid 8191",       [](TunProgDataTag& e) { e.wDataPID = 8191; },                    ""},
+        {"pid twice",      [](TunProgDataTag& e) { e.wAudioPID = e.wVideoPID; },            "channel 2: warning: PID 5101 is both Video-PID and Audio-PID"},
+        {"tone off high",  [](TunProgDataTag& e) { e.dwFrequency = 11700000; },             "channel 2: warning: 22 kHz is off at 11700000 kHz"},
+        {"tone on low",    [](TunProgDataTag& e) { e.b22kHz = 1; },                         "channel 2: warning: 22 kHz is on at 11494000 kHz"},
+        {"tone on high",   [](TunProgDataTag& e) { e.dwFrequency = 12188000; e.b22kHz = 1; }, ""},
+        {"tone off cable", [](TunProgDataTag& e) { e = cable(2, "C"); e.dwFrequency = 12000000; }, ""},
+        {"standard",       [](TunProgDataTag& e) { e.dwStandard = 77; },                    "channel 2: warning: Standard 77 is no known delivery system"},
+        {"modulation",     [](TunProgDataTag& e) { e.byModulation = 200; },                 "channel 2: warning: Modulation 200 is no known modulation"},
+        {"fec",            [](TunProgDataTag& e) { e.byFEC = 99; },                         "channel 2: warning: FEC outer/inner 99 is no known code rate"},
+        {"prog-type",      [](TunProgDataTag& e) { e.byProgType = 0; },                     "channel 2: warning: Prog-Type 0 is no known service type"},
+    };
+    // clang-format on
+    for (const WarningCase& c : cases) {
+        TunProgDataTag second = satellite(2, "Two");
+        c.change(second);
+        writeStore({satellite(1, "One"), second});
+        ToolResult result = run({"check"});
+        EXPECT_EQ(result.status, 0) << c.what << '\n' << result.err;
+        if (c.warning.empty()) {
+            EXPECT_EQ(result.out, "store: 2 entries, no errors, 0 warnings\n") << c.what;
+        } else {
+            EXPECT_TRUE(result.out.starts_with(c.warning)) << c.what << '\n' << result.out;
+            EXPECT_TRUE(result.out.ends_with("store: 2 entries, no errors, 1 warning\n")) << c.what << '\n'
+                                                                                          << result.out;
+        }
+    }
+}
+
+TEST_F(CheckTest, AChannelFilesWarningsCarryItsLines)
+{
+    writeFile(path("dup.conf"),
+        "ZDF:11953:HC34M2S0:S19.2E:27500:110=2:120=deu@3:130:0:28006:1:1079:0\n"
+        "ZDF again:11953:HC34M2S0:S19.2E:27500:110=2:110=deu@3:130:0:28006:1:1079:0\n");
+    ToolResult result = run({"check", "dup.conf"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(
+        result.out.find(
+            "dup.conf:2: warning: channel 2: the same (NW-ID, TS-ID, Service-ID) (1, 1079, 28006) as channel 1\n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_NE(
+        result.out.find("dup.conf:2: warning: channel 2: PID 110 is both Video-PID and Audio-PID\n"), std::string::npos)
+        << result.out;
+    EXPECT_TRUE(result.out.ends_with("dup.conf: 2 entries (vdr), no errors, 2 warnings\n")) << result.out;
+}
+
+TEST_F(CheckTest, ErrorsAreFileLineMessageWithStatusOne)
+{
+    writeFile(path("bad.conf"),
+        "ZDF:11953:HC34M2S0:S19.2E:27500:110=2:120=deu@3:130:0:28006:1:1079:0\n"
+        "Broken:11953:HC34\n"
+        "3sat:11953:HC34M2S0:S19.2E:27500:210=2:220=deu@3:230:0:28007:1:1079:0\n"
+        "Also broken\n");
+    ToolResult result = run({"check", "bad.conf"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("bad.conf:2: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("bad.conf:4: "), std::string::npos) << result.out;
+    EXPECT_TRUE(result.out.ends_with("bad.conf: 2 errors\n")) << result.out;
+
+    writeFile(storePath(), "not a store\n");
+    ToolResult store = run({"check"});
+    EXPECT_EQ(store.status, 1);
+    EXPECT_NE(store.err.find("(code 11)"), std::string::npos) << store.err;
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// One session with the board library, as every subcommand that touches the
+// store uses it: open the board and load the list (with a clear message per
+// code), read the whole list in channel order, change it, save it, and close
+// the board when the session ends, saved or not.
+//
+// All or nothing: changes happen in the library's memory only, and once a
+// change has failed the session refuses to save, so a failing subcommand
+// leaves the store exactly as it was. Nothing reaches the store before
+// save().
+//
+// The board library has one board per process: at most one session may be
+// open at a time.
+
+#include "board/DvbBoard.h"
+#include "tools/ExitStatus.h"
+#include "tools/ToolContext.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+class BoardSession {
+public:
+    explicit BoardSession(const ToolContext& ctx) noexcept : m_ctx(ctx) {}
+    BoardSession(const BoardSession&) = delete;
+    BoardSession& operator=(const BoardSession&) = delete;
+    ~BoardSession();
+
+    // Opens the board and loads the list. ExitStatus::Busy when another
+    // program has the board open, ExitStatus::StoreFailed for any other
+    // failure; the message is printed.
+    ExitStatus open();
+
+    // Appends every entry, in channel order, to list.
+    ExitStatus readList(std::vector<TunProgDataTag>& list);
+    // Empties the list in memory, then adds entries.
+    ExitStatus replaceList(std::span<const TunProgDataTag> entries);
+    // Adds entries; a channel number already in use is refused
+    // (ExitStatus::Refused, naming it).
+    ExitStatus add(std::span<const TunProgDataTag> entries);
+    // Writes the list to the store atomically. Refused after a failed change.
+    ExitStatus save();
+
+    // The number of entries and the highest channel number (0 when empty).
+    int count() const noexcept;
+    int highest() const noexcept;
+
+    // The text for a board library code: "another program has the board
+    // open (code 3)".
+    static std::string describe(DVBErrReturn code);
+
+private:
+    ExitStatus failed(DVBErrReturn code, std::string_view doing);
+
+    const ToolContext& m_ctx;
+    bool m_open = false;
+    bool m_changeFailed = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// A channel file read for a subcommand: the operand's text (InputFile), its
+// format (forced by --format or judged by its content), its entries, and its
+// errors printed as "FILE:LINE: message", as compilers print them.
+
+#include "formats/ChannelFile.h"
+#include "tools/CommandLine.h"
+#include "tools/ExitStatus.h"
+#include "tools/ToolContext.h"
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// The --format option every subcommand that reads or writes channel files takes.
+extern const OptionSpec kFormatOption;
+
+struct ChannelInput {
+    std::string name;  // for messages: the path, or "<stdin>"
+    ChannelFormat format = ChannelFormat::Vdr;
+    ChannelReadResult result;
+};
+
+enum class ErrorLimit { All, First20 };
+
+// --format's value: format is left alone when the option is absent. A name
+// other than vdr, dvbv5 or zap is a usage error (printed; false returned).
+bool formatOption(
+    const CommandLine& line, std::string_view subcommand, const ToolContext& ctx, std::optional<ChannelFormat>& format);
+
+// Reads operand as a channel file into input. Errors go to diagnostics, one
+// "NAME:LINE: message" a line (the text refused as a whole: not a channel
+// file, another format than the forced one, malformed lines), and the result
+// is ExitStatus::Refused; a file that cannot be read gives
+// ExitStatus::FileFailed with its message on ctx.err().
+ExitStatus readChannelInput(std::string_view operand, std::optional<ChannelFormat> forced, const ToolContext& ctx,
+    std::ostream& diagnostics, ErrorLimit limit, ChannelInput& input);
+
+// "kept the first of several audio PIDs on 312; ..." for the losses, or "".
+std::string describeLosses(const std::vector<ChannelLoss>& losses);

@@ -1,0 +1,15 @@
+#include "tools/ChannelNumber.h"
+
+#include <charconv>
+#include <climits>
+
+std::optional<int> parseChannelNumber(std::string_view text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1)
+        return std::nullopt;
+    return value;
+}

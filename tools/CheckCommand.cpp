@@ -1,0 +1,97 @@
+#include "tools/CheckCommand.h"
+
+#include "tools/BoardSession.h"
+#include "tools/ChannelInput.h"
+#include "tools/EntryChecks.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const std::array kOptions = std::to_array<OptionSpec>({kFormatOption});
+
+const SubcommandSpec kSpec = {
+    "check",
+    "check [--format F] [FILE|-]",
+    "check the store or a channel file: errors and warnings",
+    "Checks the store, or the channel file FILE ('-': standard input), and\n"
+    "prints each problem on standard output as compilers do:\n"
+    "  channels.conf:12: expected 13 fields separated by ':', found 9\n"
+    "  channels.conf:40: warning: channel 38: PID 101 is both Video-PID and Audio-PID\n"
+    "Errors: the file is no channel file or has malformed lines, or the board\n"
+    "library refuses the store. Warnings: entries with the same (NW-ID, TS-ID,\n"
+    "Service-ID) (left out where NW-ID and TS-ID are 0), PIDs above 8191, one\n"
+    "PID in two roles of an entry, 22 kHz off on a satellite frequency of\n"
+    "11700 MHz or more or on below it, and codes without a meaning in\n"
+    "Standard, Modulation, FEC outer/inner or Prog-Type. Errors give exit\n"
+    "status 1; warnings alone do not.\n",
+    kOptions,
+    "",
+    0,
+    1,
+};
+
+std::string plural(std::size_t count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+const SubcommandSpec& CheckCommand::spec() const noexcept
+{
+    return kSpec;
+}
+
+ExitStatus CheckCommand::run(const CommandLine& line, ToolContext& ctx)
+{
+    std::optional<ChannelFormat> format;
+    if (!formatOption(line, kSpec.name, ctx, format))
+        return ExitStatus::Usage;
+
+    std::ostream& out = ctx.out();
+    if (line.operands().empty()) {
+        if (format)
+            return ctx.usageError(kSpec.name, "--format applies to a FILE only");
+        std::vector<TunProgDataTag> entries;
+        {
+            BoardSession session(ctx);
+            ExitStatus status = session.open();
+            if (status == ExitStatus::StoreFailed) {
+                out << "store: the board library refuses it; see the message above\n";
+                return ExitStatus::Refused;
+            }
+            if (status != ExitStatus::Ok)
+                return status;
+            if (status = session.readList(entries); status != ExitStatus::Ok)
+                return status;
+        }
+        std::vector<EntryWarning> warnings = checkEntries(entries);
+        for (const EntryWarning& warning : warnings) {
+            const std::string& message = warning.message;  // "channel N: ..."
+            std::size_t colon = message.find(": ");
+            out << message.substr(0, colon) << ": warning: " << message.substr(colon + 2) << '\n';
+        }
+        out << "store: " << plural(entries.size(), "entry", "entries") << ", no errors, "
+            << plural(warnings.size(), "warning", "warnings") << '\n';
+        return ExitStatus::Ok;
+    }
+
+    ChannelInput input;
+    ExitStatus status = readChannelInput(line.operands().front(), format, ctx, out, ErrorLimit::All, input);
+    if (status == ExitStatus::Refused) {
+        out << input.name << ": " << plural(std::max<std::size_t>(input.result.errors.size(), 1), "error", "errors")
+            << '\n';
+        return status;
+    }
+    if (status != ExitStatus::Ok)
+        return status;
+    std::vector<EntryWarning> warnings = checkEntries(input.result.entries);
+    for (const EntryWarning& warning : warnings)
+        out << input.name << ':' << input.result.lines[warning.index] << ": warning: " << warning.message << '\n';
+    out << input.name << ": " << plural(input.result.entries.size(), "entry", "entries") << " ("
+        << channelFormatName(input.format) << "), no errors, " << plural(warnings.size(), "warning", "warnings")
+        << '\n';
+    return ExitStatus::Ok;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// How quorvel-store shows one entry's fields as text: names escaped onto one
+// line, the delivery system by name, the frequency with its unit.
+
+#include "record/TunProgDataTag.h"
+
+#include <string>
+#include <string_view>
+
+namespace EntryText {
+
+// The name on one line: "\\" for a backslash, "\t", "\n", "\r", and "\xHH"
+// for other control bytes, as the store escapes them.
+std::string escapedName(std::string_view name);
+// "DVB-S2", or the number for a code without a name.
+std::string systemName(DWORD standard);
+// "11836 MHz" for satellite systems (kilohertz), "474 MHz" for others
+// (hertz); fractions where the value has them ("10714.25 MHz").
+std::string frequency(const TunProgDataTag& entry);
+// "V" or "H" on satellite systems, "-" elsewhere.
+std::string polarisation(const TunProgDataTag& entry);
+
+}  // namespace EntryText

@@ -1,0 +1,90 @@
+#include "tools/ExportCommand.h"
+
+#include "tools/AtomicFile.h"
+#include "tools/BoardSession.h"
+#include "tools/ChannelInput.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const std::array kOptions = std::to_array<OptionSpec>({
+    kFormatOption,
+    {"output", 'o', OptionValue::Required, "FILE", "write to FILE atomically ('-': standard output, the default)"},
+});
+
+const SubcommandSpec kSpec = {
+    "export",
+    "export [--format F] [-o FILE|-]",
+    "write the store's list as a channel file",
+    "Writes the store's list as a channel file: VDR's channels.conf (the\n"
+    "default), a dvbv5 channel file or zap lines. VDR files get \":@N\" lines\n"
+    "wherever channel numbers skip, so the numbers survive a round trip.\n"
+    "Where the format holds less than an entry, the loss is reported once\n"
+    "with counts. An entry that the format cannot hold at all (a name with a\n"
+    "line break, for one) is an error naming its channel, and nothing is\n"
+    "written. With -o FILE, the file is written to a temporary file beside\n"
+    "it, flushed and renamed over it, so it is never half written.\n",
+    kOptions,
+    "",
+    0,
+    0,
+};
+
+}  // namespace
+
+const SubcommandSpec& ExportCommand::spec() const noexcept
+{
+    return kSpec;
+}
+
+ExitStatus ExportCommand::run(const CommandLine& line, ToolContext& ctx)
+{
+    std::optional<ChannelFormat> format;
+    if (!formatOption(line, kSpec.name, ctx, format))
+        return ExitStatus::Usage;
+
+    std::vector<TunProgDataTag> entries;
+    {
+        BoardSession session(ctx);
+        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+            return status;
+        if (ExitStatus status = session.readList(entries); status != ExitStatus::Ok)
+            return status;
+    }  // the board is closed before writing, which may block on a pipe
+    return write(entries, format.value_or(ChannelFormat::Vdr), line.value("output").value_or("-"), ctx);
+}
+
+ExitStatus ExportCommand::write(
+    std::span<const TunProgDataTag> entries, ChannelFormat format, std::string_view output, ToolContext& ctx)
+{
+    ChannelWriteResult written = writeChannelFile(entries, format);
+    if (!written.errors.empty()) {
+        for (const ChannelFileError& error : written.errors)
+            ctx.err() << "quorvel-store: channel " << error.line << ": " << error.message << '\n';
+        return ctx.fail(ExitStatus::Refused, "nothing was exported");
+    }
+
+    const bool toStdout = output == "-";
+    if (toStdout) {
+        ctx.out().write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
+        ctx.out().flush();
+        if (!ctx.out())
+            return ctx.fail(ExitStatus::FileFailed, "<stdout>: cannot write");
+    } else if (ExitStatus status = AtomicFile::write(output, written.text, ctx); status != ExitStatus::Ok) {
+        return status;
+    }
+
+    // With the data on standard output, only a loss is worth a line (on the
+    // error stream); with -o the report goes to standard output.
+    std::string losses = describeLosses(written.losses);
+    if (toStdout) {
+        if (!losses.empty())
+            ctx.err() << "quorvel-store: exported " << entries.size() << " entries; " << losses << '\n';
+    } else {
+        ctx.out() << "exported " << entries.size() << " entries to " << output << " (" << channelFormatName(format)
+                  << ")" << (losses.empty() ? "" : "; ") << losses << '\n';
+    }
+    return ExitStatus::Ok;
+}

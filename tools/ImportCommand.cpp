@@ -1,0 +1,192 @@
+#include "tools/ImportCommand.h"
+
+#include "tools/BoardSession.h"
+#include "tools/ChannelNumber.h"
+#include "tools/EntryText.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <numeric>
+#include <string>
+
+namespace {
+
+const std::array kOptions = std::to_array<OptionSpec>({
+    kFormatOption,
+    {"replace", 0, OptionValue::None, "", "the file's entries replace the whole list"},
+    {"renumber-from", 0, OptionValue::Required, "N", "number the file's entries N, N+1, ... in file order"},
+    {"dry-run", 0, OptionValue::None, "", "check and report everything, save nothing"},
+});
+
+const SubcommandSpec kSpec = {
+    "import",
+    "import [--format F] [--replace | --renumber-from N] [--dry-run] FILE|-",
+    "add the entries of a channel file to the store, all or nothing",
+    "Reads a channel file (VDR's channels.conf, a dvbv5 channel file or zap\n"
+    "lines; the format is judged by the content unless --format names it) and\n"
+    "adds its entries to the store under their channel numbers: VDR's\n"
+    "positions with their \":@N\" settings, 1, 2, 3 ... for the others. '-'\n"
+    "reads standard input. A channel number already in the list is an error\n"
+    "naming both entries, unless --replace or --renumber-from N.\n"
+    "\n"
+    "All or nothing: on any error nothing is saved and the store stays as it\n"
+    "was. Where the file holds more than an entry can (several audio PIDs,\n"
+    "CA IDs), the first value is kept and the loss reported with counts:\n"
+    "  imported 1421 entries as 1 ... 1421; kept the first of several audio PIDs on 312\n",
+    kOptions,
+    "FILE|-",
+    1,
+    1,
+};
+
+constexpr std::size_t kShownProblems = 20;
+
+std::string quoted(const CString& name)
+{
+    return "\"" + EntryText::escapedName(name.view()) + "\"";
+}
+
+std::string entries(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
+// Prints "NAME:LINE: message" for the first problems and a count for the rest.
+class ProblemLog {
+public:
+    ProblemLog(const ToolContext& ctx, const std::string& name) : m_ctx(ctx), m_name(name) {}
+    void add(std::size_t line, const std::string& message)
+    {
+        if (m_count++ < kShownProblems)
+            m_ctx.err() << m_name << ':' << line << ": " << message << '\n';
+    }
+    std::size_t count() const { return m_count; }
+    ExitStatus finish(std::string_view hint = {}) const
+    {
+        if (m_count > kShownProblems)
+            m_ctx.err() << m_name << ": and " << m_count - kShownProblems << " more\n";
+        return m_ctx.fail(ExitStatus::Refused, "nothing was imported" + std::string(hint));
+    }
+
+private:
+    const ToolContext& m_ctx;
+    const std::string& m_name;
+    std::size_t m_count = 0;
+};
+
+}  // namespace
+
+const SubcommandSpec& ImportCommand::spec() const noexcept
+{
+    return kSpec;
+}
+
+ExitStatus ImportCommand::run(const CommandLine& line, ToolContext& ctx)
+{
+    ImportPlan plan;
+    std::optional<ChannelFormat> format;
+    if (!formatOption(line, kSpec.name, ctx, format))
+        return ExitStatus::Usage;
+    if (line.has("replace") && line.has("renumber-from"))
+        return ctx.usageError(kSpec.name, "--replace and --renumber-from exclude each other");
+    if (line.has("replace"))
+        plan.mode = ImportMode::Replace;
+    if (std::optional<std::string_view> from = line.value("renumber-from")) {
+        std::optional<int> number = parseChannelNumber(*from);
+        if (!number)
+            return ctx.usageError(
+                kSpec.name, "--renumber-from needs a channel number from 1 up, not '" + std::string(*from) + "'");
+        plan.mode = ImportMode::Renumber;
+        plan.renumberFrom = *number;
+    }
+    if (line.has("dry-run"))
+        plan.dryRun = DryRun::Yes;
+
+    ChannelInput input;
+    if (ExitStatus status
+        = readChannelInput(line.operands().front(), format, ctx, ctx.err(), ErrorLimit::First20, input);
+        status != ExitStatus::Ok) {
+        if (status == ExitStatus::Refused)
+            ctx.fail(status, "nothing was imported");
+        return status;
+    }
+    return importInput(input, plan, ctx);
+}
+
+ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& plan, ToolContext& ctx)
+{
+    std::vector<TunProgDataTag>& list = input.result.entries;
+    const std::vector<std::size_t>& lines = input.result.lines;
+    if (list.empty())
+        return ctx.fail(ExitStatus::Refused, input.name + ": no channels to import");
+
+    if (plan.mode == ImportMode::Renumber) {
+        if (list.size() - 1 > static_cast<std::size_t>(INT_MAX - plan.renumberFrom))
+            return ctx.fail(ExitStatus::Refused,
+                "--renumber-from " + std::to_string(plan.renumberFrom) + ": " + entries(list.size())
+                    + " would run past the largest number");
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i].nChannel = plan.renumberFrom + static_cast<int>(i);
+    }
+
+    ProblemLog problems(ctx, input.name);
+    // A number twice in the file: both lines named.
+    std::vector<std::size_t> order(list.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, {}, [&](std::size_t i) { return list[i].nChannel; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const TunProgDataTag& entry = list[order[k]];
+        if (entry.nChannel < 1) {
+            problems.add(lines[order[k]], "channel " + std::to_string(entry.nChannel) + ": numbers start at 1");
+        } else if (k > 0 && list[order[k - 1]].nChannel == entry.nChannel) {
+            problems.add(lines[order[k]],
+                "channel " + std::to_string(entry.nChannel) + " " + quoted(entry.strName) + " is also line "
+                    + std::to_string(lines[order[k - 1]]) + "'s " + quoted(list[order[k - 1]].strName));
+        }
+    }
+    if (problems.count() > 0)
+        return problems.finish();
+
+    BoardSession session(ctx);
+    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+        return status;
+    const int before = session.count();
+
+    if (plan.mode != ImportMode::Replace) {
+        TunProgDataTag existing;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            int size = kTunProgDataSize;
+            if (DVB_GetDBProgData(list[i].nChannel, size, &existing) != DVB_OK)
+                continue;
+            problems.add(lines[i],
+                "channel " + std::to_string(list[i].nChannel) + " " + quoted(list[i].strName)
+                    + " is already in the list as " + quoted(existing.strName));
+        }
+        if (problems.count() > 0)
+            return problems.finish(
+                " (--replace replaces the list; --renumber-from N numbers the file's entries from N)");
+    }
+
+    ExitStatus changed = plan.mode == ImportMode::Replace ? session.replaceList(list) : session.add(list);
+    if (changed != ExitStatus::Ok)
+        return changed;
+
+    const auto [lowest, highest] = std::ranges::minmax(list, {}, &TunProgDataTag::nChannel);
+    std::string report = entries(list.size()) + " as " + std::to_string(lowest.nChannel);
+    if (highest.nChannel != lowest.nChannel)
+        report += " ... " + std::to_string(highest.nChannel);
+    if (plan.mode == ImportMode::Replace && before > 0)
+        report += ", replacing the " + entries(static_cast<std::size_t>(before)) + " of the list";
+    if (std::string losses = describeLosses(input.result.losses); !losses.empty())
+        report += "; " + losses;
+
+    if (plan.dryRun == DryRun::Yes) {
+        ctx.out() << "would import " << report << " (dry run: nothing saved)\n";
+        return ExitStatus::Ok;
+    }
+    if (ExitStatus status = session.save(); status != ExitStatus::Ok)
+        return status;
+    ctx.out() << "imported " << report << '\n';
+    return ExitStatus::Ok;
+}

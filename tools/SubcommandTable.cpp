@@ -1,0 +1,37 @@
+#include "tools/SubcommandTable.h"
+
+#include "tools/CheckCommand.h"
+#include "tools/ExportCommand.h"
+#include "tools/ImportCommand.h"
+#include "tools/ListCommand.h"
+#include "tools/ShowCommand.h"
+
+#include <array>
+
+namespace {
+
+template <class Command>
+std::unique_ptr<Subcommand> make()
+{
+    return std::make_unique<Command>();
+}
+
+// One row a subcommand, in help order.
+constexpr std::array kFactories = {
+    &make<ListCommand>,
+    &make<ShowCommand>,
+    &make<ImportCommand>,
+    &make<ExportCommand>,
+    &make<CheckCommand>,
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<Subcommand>> makeSubcommands()
+{
+    std::vector<std::unique_ptr<Subcommand>> all;
+    all.reserve(kFactories.size());
+    for (auto factory : kFactories)
+        all.push_back(factory());
+    return all;
+}
