@@ -27,6 +27,10 @@ for file in bin/quorvel include/quorvel/board/DvbBoard.h include/quorvel/record/
             share/icons/hicolor/16x16/apps/quorvel.png share/icons/hicolor/256x256/apps/quorvel.png; do
   [[ -e "$root/$file" ]] || fail "not installed: $file"
 done
+if [[ -e "$root/bin/quorvel-store" ]]; then
+  [[ -e "$root/share/man/man1/quorvel-store.1.gz" ]] || fail "quorvel-store without its man page"
+  "$root/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "the installed quorvel-store --version"
+fi
 [[ -e "$libdir/quorvel/libqvbase.so" ]] || fail "the string library is not in $libdir/quorvel"
 [[ -e "$libdir/pkgconfig/dbdvbx.pc" ]] || fail "no dbdvbx.pc"
 ls "$root"/share/metainfo/*.metainfo.xml >/dev/null || fail "no metainfo"
