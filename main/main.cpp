@@ -4,14 +4,16 @@
 // opens, else the terminal UI when standard input and output are terminals.
 // The headless screen is only ever chosen by name.
 
-#include "platform/classlib/AfxWinMain.h"
+#include "main/CommandLine.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/BackendChoice.h"
 #include "platform/backend/desktop/DesktopBackendFactory.h"
 #include "platform/backend/headless/HeadlessBackendFactory.h"
 #include "platform/backend/terminal/TerminalBackendFactory.h"
+#include "platform/classlib/AfxWinMain.h"
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -23,7 +25,18 @@ const std::array kBackends = {
 
 }  // namespace
 
+// Exit status: as AfxWinMain's; 0 after --help or --version; 2 for a bad
+// argument.
 int main(int argc, char** argv)
 {
+    const CommandLine commandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0));
+    switch (commandLine.action()) {
+    case CommandLineAction::Help:
+        std::fwrite(CommandLine::helpText().data(), 1, CommandLine::helpText().size(), stdout);
+        return 0;
+    case CommandLineAction::Version: std::fputs(CommandLine::versionText().c_str(), stdout); return 0;
+    case CommandLineAction::Misuse: std::fputs(commandLine.misuseText().c_str(), stderr); return 2;
+    case CommandLineAction::Run: break;
+    }
     return AfxWinMain(argc, argv, kBackends);
 }

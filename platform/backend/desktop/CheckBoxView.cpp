@@ -11,9 +11,9 @@
 
 namespace {
 
-// The square's side, as on the dialogs this one was designed with.
+// The square's side, as on the dialogs this one was designed with, and the
+// space between the square and the text; pixels at 96 dpi.
 constexpr int kBoxSide = 13;
-// Space between the square and the text.
 constexpr int kGap = 4;
 
 }  // namespace
@@ -85,11 +85,12 @@ void CheckBoxView::draw()
     fl_font(labelfont(), labelsize());
     const char* text = label() != nullptr ? label() : "";
     const int textWidth = static_cast<int>(fl_width(text)) + 1;
-    const int side = std::min(kBoxSide, h());
+    const DialogUnits& units = m_dialog.units();
+    const int side = std::min(units.pixels(kBoxSide), h());
     const int boxY = y() + (h() - side) / 2;
     const bool leftText = m_control.textLeft();
     const int boxX = leftText ? x() + w() - side : x();
-    const int textX = leftText ? x() : x() + side + kGap;
+    const int textX = leftText ? x() : x() + side + units.pixels(kGap);
 
     // The square: sunken, white while enabled (grey while pressed), with its mark.
     const Fl_Color face = (active_r() && m_press == PressState::Released) ? FL_BACKGROUND2_COLOR : FL_BACKGROUND_COLOR;
@@ -100,7 +101,7 @@ void CheckBoxView::draw()
         const int inner = side - 4;
         const int left = boxX + 2;
         const int top = boxY + 2;
-        fl_line_style(FL_SOLID, 2);
+        fl_line_style(FL_SOLID, units.pixels(2));
         fl_line(left + 1, top + inner / 2, left + inner / 3 + 1, top + inner - 2, left + inner - 2, top + 1);
         fl_line_style(0);
     }

@@ -9,7 +9,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -33,8 +35,11 @@ private:
 }  // namespace
 
 DesktopBackend::DesktopBackend(std::unique_ptr<DisplayConnection> display, const std::string& appTitle)
-    : m_display(std::move(display))
+    : m_display(std::move(display)), m_scale(DisplayScale::forDisplay(fl_display))
 {
+    if (!m_scale.refusedOverride().empty())
+        std::fprintf(stderr, "%s: QUORVEL_SCALE=%s is not a number from 0.5 to 8; the display's resolution is used\n",
+                     appTitle.c_str(), m_scale.refusedOverride().c_str());
     // Every focused control shows FLTK's dotted focus box.
     Fl::visible_focus(1);
     // The window class of every window shown from now on (FLTK copies it).
@@ -47,7 +52,7 @@ LoopEnd DesktopBackend::runDialog(DialogWindow& dialog)
 {
     if (m_display->lost())
         return LoopEnd::InputLost;
-    DesktopDialog view(dialog);
+    DesktopDialog view(dialog, m_scale.factor());
     RunningDialog running(m_dialog, view);
     view.open();
     while (!dialog.ended()) {
@@ -75,7 +80,7 @@ LoopEnd DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner
         ownerView->refresh();
     LoopEnd end = LoopEnd::Ended;
     {
-        const DialogUnits units = DialogUnits::measure(DialogUnits::fontPixels(kMessagePoints));
+        const DialogUnits units = DialogUnits::measure(kMessagePoints, m_scale.factor());
         DesktopMessageBox view(box, units, ownerView);
         view.open();
         while (!box.dismissed()) {

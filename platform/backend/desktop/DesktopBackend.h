@@ -3,9 +3,11 @@
 // FLTK, with modal message boxes over it. The modal loops run FLTK's event
 // loop until the model says they are over, or until the display connection
 // breaks (see DisplayConnection), which returns LoopEnd::InputLost. Every
-// window it opens carries the application title as its window class.
+// window it opens carries the application title as its window class, and is
+// drawn at the display's scale (DisplayScale), chosen when it was created.
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/desktop/DisplayScale.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +25,8 @@ public:
 
 private:
     std::unique_ptr<DisplayConnection> m_display;
+    // Chosen once, when the display opened.
+    DisplayScale m_scale;
     // The dialog whose loop is running, for the message boxes it shows.
     DesktopDialog* m_dialog = nullptr;
 };

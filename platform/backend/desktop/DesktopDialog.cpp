@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
-DesktopDialog::DesktopDialog(DialogWindow& model)
-    : DesktopDialog(model, DialogUnits::measure(DialogUnits::fontPixels(model.fontPointSize())))
+DesktopDialog::DesktopDialog(DialogWindow& model, double scale)
+    : DesktopDialog(model, DialogUnits::measure(model.fontPointSize(), scale))
 {
 }
 

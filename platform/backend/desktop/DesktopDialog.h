@@ -38,7 +38,8 @@ enum class KeyRoute : std::uint8_t { Model, Native };
 
 class DesktopDialog : public Fl_Double_Window {
 public:
-    explicit DesktopDialog(DialogWindow& model);
+    // scale: the display's (DisplayScale::factor()).
+    DesktopDialog(DialogWindow& model, double scale);
     ~DesktopDialog() override;
 
     DialogWindow& model() const { return m_model; }

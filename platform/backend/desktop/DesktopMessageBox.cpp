@@ -13,7 +13,7 @@
 
 namespace {
 
-// Longer lines wrap at this width.
+// Longer lines wrap at this width (pixels at 96 dpi).
 constexpr int kMaxTextWidth = 420;
 
 }  // namespace
@@ -31,8 +31,9 @@ DesktopMessageBox::Layout DesktopMessageBox::layOut(const MessageBoxWindow& box,
     int textW = 0;
     int textH = 0;
     fl_measure(box.text().c_str(), textW, textH, 0);
-    if (textW > kMaxTextWidth) {
-        textW = kMaxTextWidth;
+    const int maxTextWidth = units.pixels(kMaxTextWidth);
+    if (textW > maxTextWidth) {
+        textW = maxTextWidth;
         textH = 0;
         fl_measure(box.text().c_str(), textW, textH, 0);
     }

@@ -5,6 +5,11 @@
 // y pixels = y units * base height / 8, rounded to the nearest pixel. A
 // rectangle maps its left, top, right and bottom edges, so that controls
 // that touch in dialog units touch in pixels.
+//
+// On a screen scaled by a factor (DisplayScale), the base units are those of
+// the font at 96 dpi, times the factor, and the font is the 96-dpi size times
+// the factor: at a factor of 2 every length is twice the 96-dpi one (to the
+// pixel), instead of following the rounding of another font size.
 
 #include "platform/window/Control.h"
 
@@ -17,25 +22,25 @@ struct PixelRect {
 
 class DialogUnits {
 public:
-    // The font the desktop draws dialogs in: FLTK's sans-serif face at the
-    // template's point size (8 points is 11 pixels, at 96 pixels an inch).
-    static int fontPixels(int pointSize);
-
-    // Measures the sans-serif face at the given pixel size; needs the display open.
-    static DialogUnits measure(int fontPixels);
+    // Measures FLTK's sans-serif face at the template's point size (8 points
+    // is 11 pixels at 96 dpi) and applies the scale factor (above 0); needs
+    // the display open.
+    static DialogUnits measure(int pointSize, double scale);
 
     int fontPixelSize() const { return m_fontPixels; }
-    int baseWidth() const { return m_baseWidth; }
-    int baseHeight() const { return m_baseHeight; }
+    double scale() const { return m_scale; }
+    // Pixels for a length given in pixels of a 96-dpi screen, at least 1.
+    int pixels(int designed) const;
 
     int x(int units) const;
     int y(int units) const;
     PixelRect rect(DialogRect units) const;
 
 private:
-    DialogUnits(int fontPixels, int baseWidth, int baseHeight);
+    DialogUnits(int fontPixels, double scale, int baseWidth, int baseHeight);
 
     int m_fontPixels;
+    double m_scale;
     int m_baseWidth;
     int m_baseHeight;
 };

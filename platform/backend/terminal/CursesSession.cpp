@@ -4,11 +4,11 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -17,20 +17,26 @@ bool validCapability(const char* capability)
     return capability != nullptr && capability != reinterpret_cast<const char*>(-1) && *capability != '\0';
 }
 
-// Terminal types whose terminals take OSC 0 even when their description has
-// no status line.
-bool takesOscTitle(const char* term)
+constexpr std::string_view kPushTitle = "\033[22;0t";
+constexpr std::string_view kPopTitle = "\033[23;0t";
+
+std::string_view capability(const char* name)
 {
-    if (term == nullptr)
-        return false;
-    static constexpr std::array kPrefixes = {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot",
-                                             "kitty", "vte", "gnome", "konsole", "putty", "wezterm"};
-    const std::string_view name(term);
-    for (const std::string_view prefix : kPrefixes) {
-        if (name.substr(0, prefix.size()) == prefix)
-            return true;
-    }
-    return false;
+    const char* value = tigetstr(const_cast<char*>(name));
+    return validCapability(value) ? std::string_view(value) : std::string_view();
+}
+
+// How the title the terminal had can come back; see setTitle.
+CursesSession::TitleSaving findTitleSaving()
+{
+    // smcup pushes the window title (22;0 or 22;2) or both titles (22;0;0).
+    if (capability("smcup").find("\033[22;") != std::string_view::npos
+        && capability("rmcup").find("\033[23;") != std::string_view::npos)
+        return CursesSession::TitleSaving::AlternateScreen;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term).starts_with("tmux"))
+        return CursesSession::TitleSaving::TitleStack;
+    return CursesSession::TitleSaving::None;
 }
 
 // Home, End, Insert, Delete and Shift+Tab as terminals send them whatever their terminal
@@ -44,11 +50,13 @@ void defineAlternativeKeys()
         const char* sequence;
         int code;
     };
+    // clang-format off
     static constexpr Alternative kAlternatives[] = {
         {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
         {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
         {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[Z", KEY_BTAB},
     };
+    // clang-format on
     for (const Alternative& alternative : kAlternatives) {
         const int bound = key_defined(alternative.sequence);
         if (bound == 0 || bound > KEY_MAX)
@@ -88,12 +96,14 @@ CursesSession::CursesSession(Token, screen* session) : m_screen(session)
     set_escdelay(25);
     applyModes();
     defineAlternativeKeys();
+    m_titleSaving = findTitleSaving();
 }
 
 CursesSession::~CursesSession()
 {
     if (m_state == State::Active)
         endwin();
+    restoreTitle();
     delscreen(m_screen);
 }
 
@@ -112,6 +122,7 @@ void CursesSession::suspend()
     if (m_state != State::Active)
         return;
     endwin();
+    restoreTitle();
     m_state = State::Suspended;
 }
 
@@ -128,12 +139,22 @@ void CursesSession::end()
 {
     if (m_state == State::Active)
         endwin();
+    restoreTitle();
     m_state = State::Ended;
+}
+
+void CursesSession::restoreTitle()
+{
+    if (!m_titlePushed)
+        return;
+    m_titlePushed = false;
+    putp(std::string(kPopTitle).c_str());
+    std::fflush(stdout);
 }
 
 void CursesSession::setTitle(std::string_view title)
 {
-    if (m_state != State::Active)
+    if (m_state != State::Active || m_titleSaving == TitleSaving::None)
         return;
     // Only printable text goes between the escapes, and no "$<", which the
     // output routine would read as padding.
@@ -145,17 +166,16 @@ void CursesSession::setTitle(std::string_view title)
     char* start = tigetstr(const_cast<char*>("tsl"));
     char* finish = tigetstr(const_cast<char*>("fsl"));
     std::string sequence;
+    if (m_titleSaving == TitleSaving::TitleStack && !m_titlePushed) {
+        sequence = kPushTitle;
+        m_titlePushed = true;
+    }
     if (validCapability(start) && validCapability(finish)) {
-        sequence = tiparm(start, 0);
+        sequence += tiparm(start, 0);
         sequence += text;
         sequence += finish;
-    } else if (takesOscTitle(std::getenv("TERM"))) {
-        // xterm's own description saves and restores the title around the
-        // alternate screen (smcup, rmcup).
-        // FIXME: other terminals keep the caption as their title after exit.
-        sequence = "\033]0;" + text + "\007";
     } else {
-        return;
+        sequence += "\033]0;" + text + "\007";
     }
     putp(sequence.c_str());
     // putp goes out through standard output's buffer, not the screen's.

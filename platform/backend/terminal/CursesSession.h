@@ -40,10 +40,22 @@ public:
     // Gives the terminal back for good (a terminating signal): no more drawing.
     void end();
 
-    // The terminal's title, where the terminal has one: its status-line
-    // capabilities (tsl, fsl), else the OSC 0 sequence on terminal types known
-    // to take it (xterm, screen, tmux and kin). Nothing on others ("linux").
+    // Sets the terminal's title, but only where the title it had comes back
+    // when the terminal is given back (suspend, end, destruction):
+    //   - the description saves and restores the title around the alternate
+    //     screen (smcup pushes onto xterm's title stack, CSI 22;0 t, and rmcup
+    //     pops it, CSI 23;0 t): xterm and the terminals that claim to be one;
+    //   - the terminal is known to keep that title stack although its
+    //     description does not use it (tmux): the title is pushed here and
+    //     popped when the terminal is given back.
+    // Elsewhere (screen, linux, vt100, ...) no title is set: a title that
+    // stayed behind after exit would be worse than none. The title is written
+    // through the status-line capabilities (tsl, fsl) where the description has
+    // them, else as OSC 0.
     void setTitle(std::string_view title);
+
+    // How the title the terminal had comes back, as set out above.
+    enum class TitleSaving { None, AlternateScreen, TitleStack };
 
 private:
     struct Token {
@@ -56,8 +68,12 @@ public:
 
 private:
     void applyModes();
+    // Pops the title pushed by setTitle, if any; after endwin.
+    void restoreTitle();
 
     screen* m_screen;
     State m_state = State::Active;
     Palette m_palette = Palette::Monochrome;
+    TitleSaving m_titleSaving = TitleSaving::None;
+    bool m_titlePushed = false;
 };

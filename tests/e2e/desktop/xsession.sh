@@ -38,11 +38,14 @@ qv_wait_for() {
 }
 
 # Starts Xvfb on a free display number (Xvfb picks it and reports it when it
-# is ready) and exports DISPLAY. Sets qv_xvfb_pid.
+# is ready) and exports DISPLAY. Sets qv_xvfb_pid. qv_start_display DPI
+# gives the screen that resolution (its physical size); Xvfb's own is 100.
 qv_start_display() {
   local report="$work/display.$RANDOM"
+  local resolution=()
+  [[ -n "${1:-}" ]] && resolution=(-dpi "$1")
   : >"$report"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$report" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 5 "${resolution[@]}" -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$report" 2>"$work/xvfb.log" &
   qv_xvfb_pid=$!
   qv_wait_for "Xvfb to report its display" test -s "$report" || return 1
   DISPLAY=":$(tr -d '[:space:]' <"$report")"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The terminal UI under each terminal type and locale it must work with: the
-# title only where the terminal takes one (and nothing stray elsewhere),
+# caption as title only where the terminal can have its own title back
+# afterwards, and that title back after exit (nothing stray elsewhere),
 # colour where there is colour and attributes alone where there is none, a
 # name beyond ASCII drawn in its real width, or as '?' in a locale that
 # cannot show it, yet kept byte for byte; Insert (the accelerator that
@@ -16,7 +17,7 @@ quorvel=$1
 cases=(
   "xterm-256color C.UTF-8   caption colour   [Café 日本 "
   "tmux-256color  C.UTF-8   caption colour   [Café 日本 "
-  "screen         C.UTF-8   caption colour   [Café 日本 "
+  "screen         C.UTF-8   none    colour   [Café 日本 "
   "linux          C.UTF-8   none    colour   [Café 日本 "
   "vt100          C.UTF-8   none    mono     [Café 日本 "
   "tmux-256color  C         caption colour   [Caf? ?? "
@@ -33,12 +34,11 @@ run_case() {
   qv_start 80 40 "$quorvel" TERM="$term" LC_ALL="$locale" DBDVBX_STORE="$store" QUORVEL_UI=terminal
   qv_wait_text '>Open Board<'
 
-  local pane_title host
+  local pane_title
   pane_title=$(qv_pane '#{pane_title}')
-  host=$(qv_pane '#{host}')
   case $title in
     caption) [[ "$pane_title" == "Quorvel v1.0" ]] || qv_fail "$term: title \"$pane_title\", want the caption" ;;
-    none) [[ "$pane_title" == "$host" ]] || qv_fail "$term: title \"$pane_title\" set on a terminal without one" ;;
+    none) [[ "$pane_title" == "$QV_TITLE_BEFORE" ]] || qv_fail "$term: title \"$pane_title\" set where it cannot be restored" ;;
   esac
   [[ -z "$(qv_screen | head -n 1 | tr -d ' ')" ]] || qv_fail "$term: stray output above the dialog"
 

@@ -27,6 +27,8 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 QV_TIMEOUT=${QV_TIMEOUT:-10}
 QV_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The pane's title when the program starts (qv_start's wrapper sets it).
+QV_TITLE_BEFORE='title before quorvel'
 
 qv_cleanup() {
   if [[ -n "${QV_SOCKET:-}" ]]; then
@@ -88,6 +90,8 @@ qv_start() {
 dir=$1
 shift
 stty -g > "$dir/stty.before"
+# The title the terminal had before: the one it must have again afterwards.
+printf '\033]2;title before quorvel\033\\'
 sh -c 'pidfile=$1; shift; echo $$ > "$pidfile"; exec "$@"' sh "$dir/pid" "$@"
 status=$?
 stty -g > "$dir/stty.after"
@@ -188,13 +192,17 @@ qv_pid() {
   cat "$QV_DIR/pid"
 }
 
-# After the program ended: the terminal is as it was before it started.
+# After the program ended: the terminal is as it was before it started, its
+# title included.
 qv_expect_terminal_restored() {
   cmp -s "$QV_DIR/stty.before" "$QV_DIR/stty.after" || qv_fail "terminal modes not restored"
   local state
   state=$(qv_pane '#{alternate_on} #{cursor_flag} #{mouse_any_flag} #{keypad_cursor_flag}')
   [[ "$state" == "0 1 0 0" ]] ||
     qv_fail "pane not restored (alternate screen, cursor shown, mouse, keypad: $state; want 0 1 0 0)"
+  local title
+  title=$(qv_pane '#{pane_title}')
+  [[ "$title" == "$QV_TITLE_BEFORE" ]] || qv_fail "title \"$title\" after the program, want \"$QV_TITLE_BEFORE\""
 }
 
 # A left-button press and release at a pane cell (0-based), encoded the way

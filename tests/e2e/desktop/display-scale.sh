@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The desktop window on screens of different resolutions, under Xvfb: its
+# size follows QUORVEL_SCALE, else the Xft.dpi resource, else the screen's
+# physical size. At 192 dpi the window is twice its 96-dpi size (to a pixel)
+# and so is its text: the line at the bottom of the dialog, as drawn in the
+# picture, grows by the same factor as the window. The pictures stay in
+# OUTPUT_FOLDER to be looked at.
+#   display-scale.sh QUORVEL_EXECUTABLE OUTPUT_FOLDER
+# Exit status 0 when every case passed, 77 (skipped) when Xvfb is not
+# installed, 1 otherwise.
+set -euo pipefail
+
+exe=$(realpath "$1")
+output=$(realpath -m "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed (apt-get install xvfb)"
+  exit 77
+fi
+for tool in xdotool xwininfo xrdb import compare convert; do
+  command -v "$tool" >/dev/null ||
+    { echo "FAIL: $tool is missing (apt-get install xdotool x11-utils x11-xserver-utils imagemagick)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+# shellcheck source-path=SCRIPTDIR
+source "$here/xsession.sh"
+cleanup() {
+  qv_stop_editor
+  qv_stop_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export LSAN_OPTIONS="suppressions=$here/fltk-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+mkdir -p "$output"
+
+printf 'Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\tModulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\tPMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2\n' >"$work/programs.tsv"
+
+# Shows the window on a fresh screen; sets width and height to its size and
+# leaves its picture in $output/NAME.png.
+#   measure NAME XVFB_DPI XFT_DPI QUORVEL_SCALE   (- for none)
+measure() {
+  local name=$1 dpi=$2 xft=$3 scale=$4
+  qv_start_display "$dpi"
+  if [[ "$xft" != - ]]; then
+    echo "Xft.dpi: $xft" | xrdb -merge
+  fi
+  if [[ "$scale" != - ]]; then
+    export QUORVEL_SCALE=$scale
+  fi
+  qv_start_editor "$work/programs.tsv"
+  unset QUORVEL_SCALE
+  local window
+  window=$(qv_window '^Quorvel v1\.0$')
+  sleep 0.3  # the first frame drawn
+  import -window "$window" "$output/$name.png"
+  read -r _ _ width height < <(qv_geometry "$window")
+  # The width of the ink in the picture's bottom strip, below the buttons:
+  # the static text "Channel list editor for DVB cards".
+  local top=$((height * 92 / 100))
+  text_w=$(convert "$output/$name.png" -crop "${width}x$((height - top))+0+$top" +repage -fuzz 20% -format '%@' info:)
+  text_w=${text_w%%x*}
+  qv_stop_editor
+  qv_stop_display
+  if [[ -s "$work/editor.err" ]]; then
+    cat "$work/editor.err" >&2
+    qv_fail "$name: the editor wrote to standard error"
+  fi
+}
+
+# The window within one pixel of FACTOR times the 96-dpi size, the text
+# within 8 % (each size of the font has its own hinting).
+expect_size() {
+  local name=$1 factor=$2
+  local want_w want_h
+  want_w=$(awk -v w="$base_w" -v f="$factor" 'BEGIN { printf "%d", w * f + 0.5 }')
+  want_h=$(awk -v h="$base_h" -v f="$factor" 'BEGIN { printf "%d", h * f + 0.5 }')
+  if ((width < want_w - 1 || width > want_w + 1 || height < want_h - 1 || height > want_h + 1)); then
+    qv_fail "$name: window ${width}x${height}, want ${want_w}x${want_h} ($factor times ${base_w}x${base_h})"
+  fi
+  awk -v t="$text_w" -v b="$base_text_w" -v f="$factor" 'BEGIN { r = t / (b * f); exit !(r > 0.92 && r < 1.08) }' ||
+    qv_fail "$name: the text is $text_w pixels wide, want about $factor times $base_text_w"
+  echo "PASS $name: ${width}x${height}, text $text_w px wide"
+}
+
+# A QUORVEL_SCALE from outside must not decide the cases below.
+unset QUORVEL_SCALE
+measure dpi-96 96 - -
+base_w=$width base_h=$height base_text_w=$text_w
+# The designed size: the template's 294 x 279 dialog units at 96 dpi.
+((base_w > 400 && base_w < 640 && base_h > 380 && base_h < 600)) || qv_fail "96 dpi: window ${base_w}x${base_h}"
+((base_text_w > 100 && base_text_w < base_w)) || qv_fail "96 dpi: no text at the bottom (ink $base_text_w px wide)"
+echo "PASS dpi-96: ${base_w}x${base_h}, text $base_text_w px wide"
+
+# name           Xvfb dpi  Xft.dpi  QUORVEL_SCALE  factor
+cases=(
+  "dpi-100        100       -        -              1"
+  "dpi-192        192       -        -              2"
+  "xft-dpi-192    96        192      -              2"
+  "xft-dpi-144    192       144      -              1.5"
+  "scale-1.25     192       192      1.25           1.25"
+  "scale-1        192       -        1              1"
+)
+for row in "${cases[@]}"; do
+  read -r name dpi xft scale factor <<<"$row"
+  measure "$name" "$dpi" "$xft" "$scale"
+  expect_size "$name" "$factor"
+done
