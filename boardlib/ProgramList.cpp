@@ -305,12 +305,13 @@ std::size_t ProgramList::Block::search(int channel, Bound bound) const noexcept
 {
     // The last group whose first channel is not above channel (or below it,
     // for Lower); the answer is in that group or right after it.
+    const std::size_t groups = (channels.size() + kGroup - 1) / kGroup;
     std::size_t group = 0;
     if (bound == Bound::Lower) {
-        while (group + 1 < kMarks && marks[group + 1] < channel)
+        while (group + 1 < groups && marks[group + 1] < channel)
             ++group;
     } else {
-        while (group + 1 < kMarks && marks[group + 1] <= channel)
+        while (group + 1 < groups && marks[group + 1] <= channel)
             ++group;
     }
     const auto first = channels.begin() + static_cast<std::ptrdiff_t>(group * kGroup);
