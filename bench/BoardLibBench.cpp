@@ -1,112 +1,207 @@
-// The board library through its DVB_ calls: load and save of large lists, and
-// one Get/Set/Del round trip on a large loaded list.
+// The board library through its DVB_ calls, on lists of 1k to 1M realistic
+// entries: load, save and reload of the store; random and sequential Get;
+// Del+Set. Each benchmark reports the process's peak resident set size
+// during its setup and run (peak_rss_MiB; reset per benchmark where
+// /proc/self/clear_refs allows it) and, where a store is involved, the
+// store's size (store_MiB).
 
+#include "bench/BenchRecords.h"
 #include "board/DvbBoard.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <string>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
+// Starts a fresh peak for the resident set size, where the kernel allows it.
+void resetPeakRss()
+{
+    ::malloc_trim(0);  // what earlier benchmarks freed should not count here
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakRssMiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // A temporary store for one benchmark run, with the board open and loaded
-// and `entries` entries set. Closes the board and removes the folder after.
+// and `entries` entries set (channels 1 to entries). Closes the board and
+// removes the folder after.
 class BenchStore {
 public:
-    explicit BenchStore(int entries)
+    explicit BenchStore(benchmark::State& state) : m_state(state), m_entries(static_cast<int>(state.range(0)))
     {
+        resetPeakRss();
         std::string pattern = "/tmp/boardlib-bench.XXXXXX";
         if (::mkdtemp(pattern.data()))
             m_folder = pattern;
-        ::setenv("DBDVBX_STORE", (m_folder + "/programs.tsv").c_str(), 1);
+        ::setenv("DBDVBX_STORE", storePath().c_str(), 1);
         m_ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
-        for (int channel = 1; m_ok && channel <= entries; ++channel) {
-            TunProgDataTag record = sampleRecord(channel);
+        for (int channel = 1; m_ok && channel <= m_entries; ++channel) {
+            TunProgDataTag record = BenchRecords::record(channel);
             m_ok = DVB_SetDBProgData(kTunProgDataSize, record) == DVB_OK;
         }
+        if (!m_ok)
+            state.SkipWithError("setup failed");
     }
     BenchStore(const BenchStore&) = delete;
     BenchStore& operator=(const BenchStore&) = delete;
     ~BenchStore()
     {
-        DVB_CloseBoard(nullptr);
+        m_state.counters["peak_rss_MiB"] = peakRssMiB();
         std::error_code ignored;
+        if (const auto size = std::filesystem::file_size(storePath(), ignored); !ignored)
+            m_state.counters["store_MiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
+        m_state.SetItemsProcessed(m_state.iterations() * m_itemsPerIteration);
+        DVB_CloseBoard(nullptr);
         std::filesystem::remove_all(m_folder, ignored);
     }
 
     bool ok() const { return m_ok; }
-
-    static TunProgDataTag sampleRecord(int channel)
-    {
-        TunProgDataTag record;
-        record.nChannel = channel;
-        record.strName = "Programme " + std::to_string(channel) + "\tHD";
-        record.dwFrequency = 10'700'000u + static_cast<DWORD>(channel);
-        record.dwSymbolrate = 27'500;
-        record.wServiceID = static_cast<WORD>(channel);
-        record.wVideoPID = 0x1FFF;
-        record.wAudioPID = 0x1FFE;
-        record.b22kHz = channel % 2;
-        return record;
-    }
+    int entries() const { return m_entries; }
+    std::string storePath() const { return m_folder + "/programs.tsv"; }
+    // Items per iteration for the items/s figure: entries for whole-list
+    // benchmarks, 1 for single calls.
+    void countEntriesPerIteration() { m_itemsPerIteration = m_entries; }
 
 private:
+    benchmark::State& m_state;
+    int m_entries;
+    std::int64_t m_itemsPerIteration = 1;
     std::string m_folder = "/nonexistent";
     bool m_ok = false;
 };
 
+// Channels 1 to entries in a fixed random order (a full-period LCG walk).
+std::vector<int> randomChannels(int entries, std::size_t count)
+{
+    std::vector<int> channels;
+    channels.reserve(count);
+    std::uint64_t x = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        x = x * 6364136223846793005u + 1442695040888963407u;
+        channels.push_back(static_cast<int>((x >> 33) % static_cast<std::uint64_t>(entries)) + 1);
+    }
+    return channels;
+}
+
+void fail(benchmark::State& state, DVBErrReturn code, const char* what)
+{
+    if (code != DVB_OK)
+        state.SkipWithError(what);
+}
+
+// Open Board and Load Prog's on a saved store; the Close Board before each
+// is not timed.
 void BM_Load(benchmark::State& state)
 {
-    BenchStore store(static_cast<int>(state.range(0)));
-    if (!store.ok() || DVB_SaveDBProgData() != DVB_OK) {
-        state.SkipWithError("setup failed");
-        return;
-    }
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok() || DVB_SaveDBProgData() != DVB_OK)
+        return state.SkipWithError("setup failed");
     for (auto _ : state) {
-        if (DVB_LoadDBProgData() != DVB_OK)
-            state.SkipWithError("load failed");
+        state.PauseTiming();
+        DVB_CloseBoard(nullptr);
+        state.ResumeTiming();
+        fail(state, DVB_OpenBoard(nullptr), "open failed");
+        fail(state, DVB_LoadDBProgData(), "load failed");
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Load)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// Load Prog's with a list loaded already: the old list stays until the new
+// one is read.
+void BM_Reload(benchmark::State& state)
+{
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok() || DVB_SaveDBProgData() != DVB_OK)
+        return state.SkipWithError("setup failed");
+    for (auto _ : state)
+        fail(state, DVB_LoadDBProgData(), "load failed");
+}
+
+// Save Prog's: format, write, flush and rename.
 void BM_Save(benchmark::State& state)
 {
-    BenchStore store(static_cast<int>(state.range(0)));
-    if (!store.ok()) {
-        state.SkipWithError("setup failed");
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok())
         return;
-    }
-    for (auto _ : state) {
-        if (DVB_SaveDBProgData() != DVB_OK)
-            state.SkipWithError("save failed");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (auto _ : state)
+        fail(state, DVB_SaveDBProgData(), "save failed");
 }
-BENCHMARK(BM_Save)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// Get an entry, delete it and set it back, in the middle of a large list.
-void BM_GetDelSetRoundTrip(benchmark::State& state)
+void BM_GetRandom(benchmark::State& state)
 {
-    const int entries = static_cast<int>(state.range(0));
-    BenchStore store(entries);
-    if (!store.ok()) {
-        state.SkipWithError("setup failed");
+    BenchStore store(state);
+    if (!store.ok())
         return;
+    const std::vector<int> channels = randomChannels(store.entries(), 1 << 20);
+    std::size_t i = 0;
+    TunProgDataTag record;
+    for (auto _ : state) {
+        int size = kTunProgDataSize;
+        fail(state, DVB_GetDBProgData(channels[i++ & (channels.size() - 1)], size, &record), "get failed");
     }
+}
+
+void BM_GetSequential(benchmark::State& state)
+{
+    BenchStore store(state);
+    if (!store.ok())
+        return;
     int channel = 1;
     TunProgDataTag record;
     for (auto _ : state) {
         int size = kTunProgDataSize;
-        const bool ok = DVB_GetDBProgData(channel, size, &record) == DVB_OK
-            && DVB_DelDBProgData(channel) == DVB_OK && DVB_SetDBProgData(kTunProgDataSize, record) == DVB_OK;
-        if (!ok)
-            state.SkipWithError("round trip failed");
-        channel = channel % entries + 1;
+        fail(state, DVB_GetDBProgData(channel, size, &record), "get failed");
+        channel = channel % store.entries() + 1;
     }
 }
-BENCHMARK(BM_GetDelSetRoundTrip)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// Del of a random channel and Set of the same entry again, as the dialog's
+// Save does; the records are fetched before timing.
+void BM_DelSet(benchmark::State& state)
+{
+    BenchStore store(state);
+    if (!store.ok())
+        return;
+    const std::vector<int> channels = randomChannels(store.entries(), 4096);
+    std::vector<TunProgDataTag> records(channels.size());
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        int size = kTunProgDataSize;
+        fail(state, DVB_GetDBProgData(channels[k], size, &records[k]), "get failed");
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ & (channels.size() - 1);
+        fail(state, DVB_DelDBProgData(channels[k]), "del failed");
+        fail(state, DVB_SetDBProgData(kTunProgDataSize, records[k]), "set failed");
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (const int entries : {1'000, 10'000, 100'000, 1'000'000})
+        b->Arg(entries);
+}
+
+BENCHMARK(BM_Load)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reload)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetRandom)->Apply(sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GetSequential)->Apply(sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_DelSet)->Apply(sizes)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -20,6 +20,15 @@ public:
     virtual int setMode(int fd, mode_t mode) = 0;
     // write: may write fewer bytes than asked; the caller loops.
     virtual ssize_t write(int fd, const char* data, std::size_t size) = 0;
+    // Starts writing [offset, offset + size) of the file to disk without
+    // waiting for it, so that the sync after the last write has less left to
+    // wait for. Only a hint: it reports nothing, and doing nothing is right.
+    virtual void startWriteback(int fd, off_t offset, off_t size)
+    {
+        (void)fd;
+        (void)offset;
+        (void)size;
+    }
     // fsync.
     virtual int sync(int fd) = 0;
     // close: the descriptor is gone afterwards whatever the result.

@@ -24,6 +24,11 @@ ssize_t PosixFileOps::write(int fd, const char* data, std::size_t size)
     return ::write(fd, data, size);
 }
 
+void PosixFileOps::startWriteback(int fd, off_t offset, off_t size)
+{
+    ::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+}
+
 int PosixFileOps::sync(int fd)
 {
     return ::fsync(fd);

@@ -8,6 +8,8 @@ public:
     int createTemp(std::string& templ) override;
     int setMode(int fd, mode_t mode) override;
     ssize_t write(int fd, const char* data, std::size_t size) override;
+    // sync_file_range(SYNC_FILE_RANGE_WRITE).
+    void startWriteback(int fd, off_t offset, off_t size) override;
     int sync(int fd) override;
     int close(int fd) override;
     int link(const std::string& from, const std::string& to) override;

@@ -4,26 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t kHalfBlock = ProgramList::kBlockSize / 2;
-
-template <typename Keys>
-auto lowerBound(Keys& keys, int channel) noexcept
-{
-    return std::lower_bound(
-        keys.begin(), keys.end(), channel, [](const auto& key, int value) { return key.channel < value; });
-}
-
-template <typename Keys>
-auto upperBound(Keys& keys, int channel) noexcept
-{
-    return std::upper_bound(
-        keys.begin(), keys.end(), channel, [](int value, const auto& key) { return value < key.channel; });
-}
 
 }  // namespace
 
@@ -38,12 +25,12 @@ void ProgramList::Entry::toRecord(TunProgDataTag& record) const
 
 ProgramList::Entry ProgramList::const_iterator::operator*() const noexcept
 {
-    return entryAt(m_block->second, m_index);
+    return entryAt(*m_block, m_index);
 }
 
 ProgramList::const_iterator& ProgramList::const_iterator::operator++() noexcept
 {
-    if (++m_index == m_block->second.keys.size()) {
+    if (++m_index == m_block->channels.size()) {
         ++m_block;
         m_index = 0;
     }
@@ -60,18 +47,18 @@ ProgramList::const_iterator ProgramList::const_iterator::operator++(int) noexcep
 ProgramList::InsertOutcome ProgramList::insert(int channel, const ProgramFields& fields, std::string_view name)
 {
     if (m_blocks.empty()) {
-        startBlock(INT_MIN, channel, fields, name);
+        startBlock(channel, fields, name);
         ++m_size;
         return InsertOutcome::Inserted;
     }
-    auto block = blockFor(channel);
-    const auto at = lowerBound(block->second.keys, channel);
-    if (at != block->second.keys.end() && at->channel == channel)
+    std::size_t block = blockFor(channel);
+    const std::vector<int>& channels = m_blocks[block].channels;
+    std::size_t index = m_blocks[block].search(channel, Block::Bound::Lower);
+    if (index != channels.size() && channels[index] == channel)
         return InsertOutcome::ChannelInUse;
-    std::size_t index = static_cast<std::size_t>(at - block->second.keys.begin());
-    if (block->second.keys.size() == kBlockSize) {
-        if (index == kBlockSize && std::next(block) == m_blocks.end()) {
-            startBlock(channel, channel, fields, name);
+    if (channels.size() == kBlockSize) {
+        if (index == kBlockSize && block + 1 == m_blocks.size()) {
+            startBlock(channel, fields, name);
             ++m_size;
             return InsertOutcome::Inserted;
         }
@@ -83,7 +70,7 @@ ProgramList::InsertOutcome ProgramList::insert(int channel, const ProgramFields&
             index -= kHalfBlock;
         }
     }
-    place(block->second, index, channel, fields, name);
+    place(m_blocks[block], index, channel, fields, name);
     ++m_size;
     return InsertOutcome::Inserted;
 }
@@ -92,13 +79,13 @@ ProgramList::InsertOutcome ProgramList::append(int channel, const ProgramFields&
 {
     if (m_blocks.empty())
         return insert(channel, fields, name);
-    Block& last = m_blocks.rbegin()->second;
-    if (channel <= last.keys.back().channel)
+    Block& last = m_blocks.back();
+    if (channel <= last.channels.back())
         return insert(channel, fields, name);
-    if (last.keys.size() < kBlockSize)
-        place(last, last.keys.size(), channel, fields, name);
+    if (last.channels.size() < kBlockSize)
+        place(last, last.channels.size(), channel, fields, name);
     else
-        startBlock(channel, channel, fields, name);
+        startBlock(channel, fields, name);
     ++m_size;
     return InsertOutcome::Inserted;
 }
@@ -107,24 +94,22 @@ ProgramList::RemoveOutcome ProgramList::remove(int channel) noexcept
 {
     if (m_blocks.empty())
         return RemoveOutcome::NoSuchChannel;
-    const auto block = blockFor(channel);
-    Block& b = block->second;
-    const auto at = lowerBound(b.keys, channel);
-    if (at == b.keys.end() || at->channel != channel)
+    const std::size_t block = blockFor(channel);
+    Block& b = m_blocks[block];
+    const std::size_t index = b.search(channel, Block::Bound::Lower);
+    if (index == b.channels.size() || b.channels[index] != channel)
         return RemoveOutcome::NoSuchChannel;
-    b.deadNames += at->nameSize;
-    b.fields.erase(b.fields.begin() + (at - b.keys.begin()));
-    b.keys.erase(at);
+    if (const std::uint32_t size = b.slots[index].nameSize; size > kInlineName)
+        b.deadNames += size;
+    b.channels.erase(b.channels.begin() + static_cast<std::ptrdiff_t>(index));
+    b.slots.erase(b.slots.begin() + static_cast<std::ptrdiff_t>(index));
+    b.mark(index / kGroup);
     --m_size;
-    if (b.keys.empty()) {
-        const bool first = block == m_blocks.begin();
-        const auto after = m_blocks.erase(block);
-        if (first && after != m_blocks.end()) {
-            // The new first block must take every channel below it too.
-            auto node = m_blocks.extract(after);
-            node.key() = INT_MIN;
-            m_blocks.insert(std::move(node));  // no allocation: the node is reused
-        }
+    if (b.channels.empty()) {
+        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(block));
+        m_lowest.erase(m_lowest.begin() + static_cast<std::ptrdiff_t>(block));
+        if (!m_lowest.empty())
+            m_lowest.front() = INT_MIN;  // the first block takes every channel below it too
     }
     return RemoveOutcome::Removed;
 }
@@ -133,35 +118,36 @@ std::optional<ProgramList::Entry> ProgramList::find(int channel) const noexcept
 {
     if (m_blocks.empty())
         return std::nullopt;
-    const Block& block = blockFor(channel)->second;
-    const auto at = lowerBound(block.keys, channel);
-    if (at == block.keys.end() || at->channel != channel)
+    const Block& block = m_blocks[blockFor(channel)];
+    const std::size_t index = block.search(channel, Block::Bound::Lower);
+    if (index == block.channels.size() || block.channels[index] != channel)
         return std::nullopt;
-    return entryAt(block, static_cast<std::size_t>(at - block.keys.begin()));
+    return entryAt(block, index);
 }
 
 std::optional<ProgramList::Entry> ProgramList::next(int after) const noexcept
 {
     if (m_blocks.empty())
         return std::nullopt;
-    auto block = blockFor(after);
-    const auto at = upperBound(block->second.keys, after);
-    if (at != block->second.keys.end())
-        return entryAt(block->second, static_cast<std::size_t>(at - block->second.keys.begin()));
-    // Every channel of a later block is at least its key, which is above after.
-    if (++block == m_blocks.end())
+    const std::size_t block = blockFor(after);
+    const std::size_t index = m_blocks[block].search(after, Block::Bound::Upper);
+    if (index != m_blocks[block].channels.size())
+        return entryAt(m_blocks[block], index);
+    // Every channel of a later block is at least its lowest, which is above after.
+    if (block + 1 == m_blocks.size())
         return std::nullopt;
-    return entryAt(block->second, 0);
+    return entryAt(m_blocks[block + 1], 0);
 }
 
 int ProgramList::highestChannel() const noexcept
 {
-    return m_blocks.empty() ? 0 : m_blocks.rbegin()->second.keys.back().channel;
+    return m_blocks.empty() ? 0 : m_blocks.back().channels.back();
 }
 
 void ProgramList::clear() noexcept
 {
     m_blocks.clear();
+    m_lowest.clear();
     m_size = 0;
 }
 
@@ -175,95 +161,170 @@ bool operator==(const ProgramList& a, const ProgramList& b) noexcept
 
 ProgramList::Entry ProgramList::entryAt(const Block& block, std::size_t index) noexcept
 {
-    const Key& key = block.keys[index];
-    return {key.channel, block.fields[index], std::string_view(block.names).substr(key.nameOffset, key.nameSize)};
+    const Slot& slot = block.slots[index];
+    const std::string_view name = slot.nameSize <= kInlineName
+        ? std::string_view(slot.inlineName, slot.nameSize)
+        : std::string_view(block.names).substr(slot.nameOffset, slot.nameSize);
+    return {block.channels[index], slot.fields, name};
 }
 
-ProgramList::Blocks::iterator ProgramList::blockFor(int channel) noexcept
+std::size_t ProgramList::blockFor(int channel) const noexcept
 {
-    return std::prev(m_blocks.upper_bound(channel));
+    return static_cast<std::size_t>(std::upper_bound(m_lowest.begin(), m_lowest.end(), channel) - m_lowest.begin()) - 1;
 }
 
-ProgramList::Blocks::const_iterator ProgramList::blockFor(int channel) const noexcept
+void ProgramList::reserveBlock()
 {
-    return std::prev(m_blocks.upper_bound(channel));
+    if (m_blocks.size() == m_blocks.capacity()) {
+        const std::size_t capacity = std::max<std::size_t>(8, m_blocks.capacity() * 2);
+        m_blocks.reserve(capacity);
+        m_lowest.reserve(capacity);
+    } else if (m_lowest.size() == m_lowest.capacity()) {
+        m_lowest.reserve(m_blocks.capacity());
+    }
 }
 
 void ProgramList::place(
     Block& block, std::size_t index, int channel, const ProgramFields& fields, std::string_view name)
 {
     // Everything that can throw comes first; the entry goes in only after.
-    if (block.deadNames > block.names.size() / 2) {
+    const bool inlineName = name.size() <= kInlineName;
+    if (!inlineName && block.deadNames > block.names.size() / 2) {
         std::string names;
-        std::vector<Key> keys;
-        keys.reserve(block.keys.capacity());
-        packNames(block, 0, block.keys.size(), names, keys);
-        block.keys.swap(keys);
+        std::vector<std::uint32_t> offsets;
+        packNames(block, 0, block.slots.size(), names, offsets);
+        auto offset = offsets.begin();
+        for (Slot& slot : block.slots) {
+            if (slot.nameSize > kInlineName)
+                slot.nameOffset = *offset++;
+        }
         block.names.swap(names);
         block.deadNames = 0;
     }
-    if (name.size() > UINT32_MAX - block.names.size())
+    if (!inlineName && name.size() > UINT32_MAX - block.names.size())
         throw std::bad_alloc();
-    if (block.keys.size() == block.keys.capacity()) {
-        const std::size_t capacity = std::min(kBlockSize, std::max<std::size_t>(16, block.keys.capacity() * 2));
-        block.keys.reserve(capacity);
-        block.fields.reserve(capacity);
-    } else if (block.fields.size() == block.fields.capacity()) {
-        block.fields.reserve(block.keys.capacity());
+    if (block.channels.size() == block.channels.capacity()) {
+        const std::size_t capacity = std::min(kBlockSize, std::max<std::size_t>(16, block.channels.capacity() * 2));
+        block.channels.reserve(capacity);
+        block.slots.reserve(capacity);
+    } else if (block.slots.size() == block.slots.capacity()) {
+        block.slots.reserve(block.channels.capacity());
     }
-    const auto offset = static_cast<std::uint32_t>(block.names.size());
-    block.names.append(name);
-    block.keys.insert(block.keys.begin() + static_cast<std::ptrdiff_t>(index),
-        Key{channel, offset, static_cast<std::uint32_t>(name.size())});
-    block.fields.insert(block.fields.begin() + static_cast<std::ptrdiff_t>(index), fields);
+    Slot slot;
+    slot.fields = fields;
+    slot.nameSize = static_cast<std::uint32_t>(name.size());
+    if (inlineName) {
+        std::memcpy(slot.inlineName, name.data(), name.size());
+    } else {
+        slot.nameOffset = static_cast<std::uint32_t>(block.names.size());
+        block.names.append(name);
+    }
+    block.channels.insert(block.channels.begin() + static_cast<std::ptrdiff_t>(index), channel);
+    block.slots.insert(block.slots.begin() + static_cast<std::ptrdiff_t>(index), slot);
+    block.mark(index / kGroup);
 }
 
-void ProgramList::startBlock(int key, int channel, const ProgramFields& fields, std::string_view name)
+void ProgramList::startBlock(int channel, const ProgramFields& fields, std::string_view name)
 {
+    reserveBlock();
     Block block;
-    block.keys.reserve(kBlockSize);
-    block.fields.reserve(kBlockSize);
+    block.channels.reserve(kBlockSize);
+    block.slots.reserve(kBlockSize);
     // Names like the last block's, so that a block being filled rarely grows.
     if (!m_blocks.empty()) {
-        const std::size_t last = m_blocks.rbegin()->second.names.size();
+        const std::size_t last = m_blocks.back().names.size();
         block.names.reserve(last + last / 8);
     }
     place(block, 0, channel, fields, name);
-    m_blocks.emplace_hint(m_blocks.end(), key, std::move(block));
+    // Nothing below throws: room for both was made above.
+    m_lowest.push_back(m_blocks.empty() ? INT_MIN : channel);
+    m_blocks.push_back(std::move(block));
 }
 
-void ProgramList::split(Blocks::iterator block)
+void ProgramList::split(std::size_t index)
 {
-    Block& lower = block->second;
+    reserveBlock();
+    Block& lower = m_blocks[index];
     Block upper;
-    upper.keys.reserve(kBlockSize);
-    upper.fields.reserve(kBlockSize);
-    upper.fields.assign(lower.fields.begin() + kHalfBlock, lower.fields.end());
-    packNames(lower, kHalfBlock, lower.keys.size(), upper.names, upper.keys);
+    upper.channels.reserve(kBlockSize);
+    upper.slots.reserve(kBlockSize);
+    upper.channels.assign(lower.channels.begin() + kHalfBlock, lower.channels.end());
+    upper.slots.assign(lower.slots.begin() + kHalfBlock, lower.slots.end());
+    std::vector<std::uint32_t> offsets;
+    packNames(lower, kHalfBlock, lower.slots.size(), upper.names, offsets);
+    auto offset = offsets.begin();
+    for (Slot& slot : upper.slots) {
+        if (slot.nameSize > kInlineName)
+            slot.nameOffset = *offset++;
+    }
+    upper.mark(0);
     std::string lowerNames;
-    std::vector<Key> lowerKeys;
-    lowerKeys.reserve(kBlockSize);
-    packNames(lower, 0, kHalfBlock, lowerNames, lowerKeys);
-    const int key = upper.keys.front().channel;
-    m_blocks.emplace_hint(std::next(block), key, std::move(upper));
-    // Nothing below throws: the lower half keeps its entries and sheds the rest.
-    lower.keys.swap(lowerKeys);
-    lower.fields.resize(kHalfBlock);
+    packNames(lower, 0, kHalfBlock, lowerNames, offsets);
+    // Nothing below throws: the lower half keeps its entries and sheds the
+    // rest to the new block.
+    lower.channels.resize(kHalfBlock);
+    lower.slots.resize(kHalfBlock);
+    offset = offsets.begin();
+    for (Slot& slot : lower.slots) {
+        if (slot.nameSize > kInlineName)
+            slot.nameOffset = *offset++;
+    }
     lower.names.swap(lowerNames);
     lower.deadNames = 0;
+    lower.mark(0);
+    const auto at = static_cast<std::ptrdiff_t>(index) + 1;
+    m_lowest.insert(m_lowest.begin() + at, upper.channels.front());
+    m_blocks.insert(m_blocks.begin() + at, std::move(upper));  // invalidates lower
 }
 
 void ProgramList::packNames(
-    const Block& from, std::size_t first, std::size_t last, std::string& names, std::vector<Key>& keys)
+    const Block& from, std::size_t first, std::size_t last, std::string& names, std::vector<std::uint32_t>& offsets)
 {
     std::size_t total = 0;
-    for (std::size_t i = first; i < last; ++i)
-        total += from.keys[i].nameSize;
-    names.reserve(total);
-    keys.reserve(last - first);
+    std::size_t count = 0;
     for (std::size_t i = first; i < last; ++i) {
-        const Key& key = from.keys[i];
-        keys.push_back(Key{key.channel, static_cast<std::uint32_t>(names.size()), key.nameSize});
-        names.append(from.names, key.nameOffset, key.nameSize);
+        if (const std::uint32_t size = from.slots[i].nameSize; size > kInlineName) {
+            total += size;
+            ++count;
+        }
+    }
+    names.clear();
+    names.reserve(total);
+    offsets.clear();
+    offsets.reserve(count);
+    for (std::size_t i = first; i < last; ++i) {
+        const Slot& slot = from.slots[i];
+        if (slot.nameSize > kInlineName) {
+            offsets.push_back(static_cast<std::uint32_t>(names.size()));
+            names.append(from.names, slot.nameOffset, slot.nameSize);
+        }
+    }
+}
+
+std::size_t ProgramList::Block::search(int channel, Bound bound) const noexcept
+{
+    // The last group whose first channel is not above channel (or below it,
+    // for Lower); the answer is in that group or right after it.
+    const std::size_t groups = (channels.size() + kGroup - 1) / kGroup;
+    std::size_t group = 0;
+    if (bound == Bound::Lower) {
+        while (group + 1 < groups && marks[group + 1] < channel)
+            ++group;
+    } else {
+        while (group + 1 < groups && marks[group + 1] <= channel)
+            ++group;
+    }
+    const auto first = channels.begin() + static_cast<std::ptrdiff_t>(group * kGroup);
+    const auto last = channels.begin() + static_cast<std::ptrdiff_t>(std::min(channels.size(), (group + 1) * kGroup));
+    const auto at
+        = bound == Bound::Lower ? std::lower_bound(first, last, channel) : std::upper_bound(first, last, channel);
+    return static_cast<std::size_t>(at - channels.begin());
+}
+
+void ProgramList::Block::mark(std::size_t from) noexcept
+{
+    for (std::size_t group = from; group < kMarks; ++group) {
+        const std::size_t first = group * kGroup;
+        marks[group] = first < channels.size() ? channels[first] : INT_MAX;
     }
 }

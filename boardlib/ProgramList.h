@@ -2,24 +2,29 @@
 // The program list in memory: entries keyed and ordered by channel number.
 //
 // The entries lie in channel order in blocks of at most kBlockSize: each
-// block keeps its channels (with where each name is) in one array, the
-// packed fields in a second and the names' bytes in a third, so a lookup
-// searches a few kilobytes of channels and then reads one entry. The blocks
-// hang in a balanced tree by their lowest channel. find and next are
-// O(log n); insert and remove are O(log n) plus moving at most one block's
-// entries, a constant. Appending above the highest channel (as a store is
-// read) is amortised O(1) and fills each block to the brim.
+// block keeps its channels in one array and the entries (fields and name) in
+// a second, in the same order. A name of up to kInlineName bytes lies in its
+// entry; a longer one in the block's name storage. A directory, one array of
+// each block's lowest channel, finds the block. So a lookup is a binary
+// search over a few kilobytes, two over a cache line each and one read of the
+// entry: O(log n). insert and remove are O(log n) plus moving at most one block's
+// entries (kBlockSize, a constant); when a block splits (at most once in
+// kBlockSize / 2 inserts into it) or empties, the directory moves its
+// n / kBlockSize slots too, amortised O(n / kBlockSize^2) per call: less than
+// one slot per call up to 64k entries, 150 at 10M. Appending above the
+// highest channel (as a store is read) is amortised O(1) and fills each
+// block to the brim.
 //
 // A block emptied by removals is freed; blocks are not merged otherwise.
-// The names of one block must stay below 4 GiB in all; insert throws
+// The long names of one block must stay below 4 GiB in all; insert throws
 // std::bad_alloc beyond that.
 
 #include "boardlib/ProgramFields.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,20 +52,35 @@ public:
     enum class RemoveOutcome { Removed, NoSuchChannel };
 
 private:
-    struct Key {
-        int channel;
-        std::uint32_t nameOffset;  // into Block::names
+    static constexpr std::size_t kInlineName = 40;
+    // 96 bytes: an entry and most names in a cache line and a half.
+    struct Slot {
+        ProgramFields fields;
         std::uint32_t nameSize;
+        union {
+            char inlineName[kInlineName];  // nameSize <= kInlineName
+            std::uint32_t nameOffset;      // into Block::names, for longer names
+        };
     };
+    // The channels come in groups of kGroup; a block's marks hold each
+    // group's first channel, so a search reads the marks' one cache line and
+    // then one group's, not the whole channel array.
+    static constexpr std::size_t kGroup = 16;
+    static constexpr std::size_t kMarks = kBlockSize / kGroup;
     struct Block {
-        std::vector<Key> keys;              // ascending channels
-        std::vector<ProgramFields> fields;  // keys[i]'s fields at fields[i]
-        std::string names;                  // the names' bytes, in no particular order
-        std::size_t deadNames = 0;          // bytes of names no key refers to any more
+        std::array<int, kMarks> marks;  // channels[g * kGroup], INT_MAX past the last group
+        std::vector<int> channels;      // ascending
+        std::vector<Slot> slots;        // channels[i]'s entry at slots[i]
+        std::string names;              // the long names' bytes, in no particular order
+        std::size_t deadNames = 0;      // bytes of names no slot refers to any more
+
+        // The index of the first channel not below channel, of the first
+        // channel above it with Bound::Upper.
+        enum class Bound { Lower, Upper };
+        std::size_t search(int channel, Bound bound) const noexcept;
+        // Brings the marks up to date from group `from` on.
+        void mark(std::size_t from) noexcept;
     };
-    // Keyed by a lower bound of the block's channels; the first block's key
-    // is INT_MIN, so every channel has a block to go in. No block is empty.
-    using Blocks = std::map<int, Block>;
 
 public:
     // In ascending channel order.
@@ -80,8 +100,8 @@ public:
 
     private:
         friend class ProgramList;
-        const_iterator(Blocks::const_iterator block, std::size_t index) noexcept : m_block(block), m_index(index) {}
-        Blocks::const_iterator m_block;
+        const_iterator(const Block* block, std::size_t index) noexcept : m_block(block), m_index(index) {}
+        const Block* m_block = nullptr;
         std::size_t m_index = 0;
     };
 
@@ -102,26 +122,33 @@ public:
     int highestChannel() const noexcept;
     void clear() noexcept;
 
-    const_iterator begin() const noexcept { return {m_blocks.begin(), 0}; }
-    const_iterator end() const noexcept { return {m_blocks.end(), 0}; }
+    const_iterator begin() const noexcept { return {m_blocks.data(), 0}; }
+    const_iterator end() const noexcept { return {m_blocks.data() + m_blocks.size(), 0}; }
 
     friend bool operator==(const ProgramList& a, const ProgramList& b) noexcept;
 
 private:
     static Entry entryAt(const Block& block, std::size_t index) noexcept;
-    // The block that holds channel if any entry does. The list is not empty.
-    Blocks::iterator blockFor(int channel) noexcept;
-    Blocks::const_iterator blockFor(int channel) const noexcept;
-    // Puts the entry at keys[index] of block, which has room for it.
+    // The index of the block that holds channel if any entry does. The list
+    // is not empty.
+    std::size_t blockFor(int channel) const noexcept;
+    // Makes room for one more block in the directory.
+    void reserveBlock();
+    // Puts the entry at index of block, which has room for it.
     static void place(Block& block, std::size_t index, int channel, const ProgramFields& fields, std::string_view name);
     // A new block after the last one, holding the entry alone.
-    void startBlock(int key, int channel, const ProgramFields& fields, std::string_view name);
-    // Moves the upper half of a full block into a new block after it.
-    void split(Blocks::iterator block);
-    // Copies the names that keys refer to into names, closing up the gaps.
-    static void packNames(
-        const Block& from, std::size_t first, std::size_t last, std::string& names, std::vector<Key>& keys);
+    void startBlock(int channel, const ProgramFields& fields, std::string_view name);
+    // Moves the upper half of the full block at index into a new block after it.
+    void split(std::size_t index);
+    // Copies the long names of slots [first, last) of from into names,
+    // closing up the gaps; offsets gets each one's new place, in order.
+    static void packNames(const Block& from, std::size_t first, std::size_t last, std::string& names,
+        std::vector<std::uint32_t>& offsets);
 
-    Blocks m_blocks;
+    // m_lowest[i] is a lower bound of block i's channels and above every
+    // channel of block i - 1; m_lowest[0] is INT_MIN, so every channel has a
+    // block to go in. No block is empty.
+    std::vector<int> m_lowest;
+    std::vector<Block> m_blocks;
     std::size_t m_size = 0;
 };

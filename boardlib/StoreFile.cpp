@@ -15,6 +15,9 @@ namespace {
 // enough to stay in a core's cache while the lines in it are parsed.
 constexpr std::size_t kReadChunk = 256 * 1024;
 
+// How much written text the disk is asked to start on at a time.
+constexpr off_t kWritebackStep = 4 * 1024 * 1024;
+
 // A text already in memory, as one piece.
 class WholeText final : public StoreFile::Source {
 public:
@@ -169,9 +172,17 @@ StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source
 
 bool StoreFile::writeAll(int fd, Source& source)
 {
+    // The disk writes what is done while the rest is being formatted.
+    off_t written = 0;
+    off_t flushed = 0;
     for (std::string_view piece = source.next(); !piece.empty(); piece = source.next()) {
         if (!writeAll(fd, piece))
             return false;
+        written += static_cast<off_t>(piece.size());
+        if (written - flushed >= kWritebackStep) {
+            m_ops.startWriteback(fd, flushed, written - flushed);
+            flushed = written;
+        }
     }
     return true;
 }

@@ -24,14 +24,6 @@ constexpr std::array<char, 256> kEscapes = [] {
     return table;
 }();
 
-// The bytes at which the reader of a name field stops its run.
-constexpr std::array<bool, 256> kNameStops = [] {
-    std::array<bool, 256> table{};
-    for (const char c : {'\\', '\t', '\n', '\r', '\0'})
-        table[static_cast<unsigned char>(c)] = true;
-    return table;
-}();
-
 inline char escapeOf(char c) noexcept
 {
     return kEscapes[static_cast<unsigned char>(c)];
@@ -112,9 +104,4 @@ bool StoreFormat::unescapeName(std::string_view field, std::string& name)
         i = run + 2;
     }
     return true;
-}
-
-bool StoreFormat::stopsName(char c) noexcept
-{
-    return kNameStops[static_cast<unsigned char>(c)];
 }

@@ -28,6 +28,7 @@
 
 #include "boardlib/ProgramList.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -55,5 +56,13 @@ public:
     static bool unescapeName(std::string_view field, std::string& name);
     // Whether the reader must look at byte c in a name field: the field's end
     // ("\t"), the line's end, an escape, or a byte that may not stand raw.
-    static bool stopsName(char c) noexcept;
+    static bool stopsName(char c) noexcept { return kNameStops[static_cast<unsigned char>(c)]; }
+
+private:
+    static constexpr std::array<bool, 256> kNameStops = [] {
+        std::array<bool, 256> table{};
+        for (const char c : {'\\', '\t', '\n', '\r', '\0'})
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
 };

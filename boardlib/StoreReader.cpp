@@ -7,24 +7,41 @@
 
 namespace {
 
+inline unsigned digitAt(const char* p) noexcept
+{
+    return static_cast<unsigned char>(*p) - unsigned{'0'};  // above 9 for every other byte
+}
+
+// The digits in [start, end) that fit in limit, one at a time: for the rare
+// number too long for the quick way.
+bool valueOfLong(const char* start, const char* end, std::uint64_t limit, std::uint64_t& value) noexcept
+{
+    value = 0;
+    for (const char* p = start; p != end; ++p) {
+        value = value * 10 + digitAt(p);
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
 // Plain decimal digits that fit in limit, then terminator; moves p past the
 // terminator. Leading zeros are fine; a sign, a blank or an empty field are
 // not. Every scan stops at the line's "\n" at the latest.
 template <std::uint64_t limit, typename T>
-bool readNumber(const char*& p, T& out, char terminator) noexcept
+inline bool readNumber(const char*& p, T& out, char terminator) noexcept
 {
     const char* const start = p;
-    std::uint64_t value = 0;
-    while (true) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit > 9)
-            break;
-        value = value * 10 + digit;  // at most 10 * 2^32: no overflow
-        if (value > limit)
-            return false;
-        ++p;
-    }
-    if (p == start || *p != terminator)
+    unsigned digit = digitAt(p);
+    if (digit > 9)
+        return false;
+    std::uint64_t value = digit;
+    while ((digit = digitAt(++p)) <= 9)
+        value = value * 10 + digit;
+    // Up to 19 digits cannot wrap around; more are leading zeros or too large.
+    if (p - start > 19 && !valueOfLong(start, p, limit, value))
+        return false;
+    if (value > limit || *p != terminator)
         return false;
     ++p;
     out = static_cast<T>(value);
@@ -32,12 +49,12 @@ bool readNumber(const char*& p, T& out, char terminator) noexcept
 }
 
 template <typename T>
-bool readField(const char*& p, T& out) noexcept
+inline bool readField(const char*& p, T& out) noexcept
 {
     return readNumber<(std::uint64_t{1} << (8 * sizeof(T))) - 1>(p, out, '\t');
 }
 
-bool readFlag(const char*& p, BYTE& out) noexcept
+inline bool readFlag(const char*& p, BYTE& out) noexcept
 {
     if ((p[0] != '0' && p[0] != '1') || p[1] != '\t')
         return false;

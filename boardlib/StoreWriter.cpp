@@ -2,7 +2,8 @@
 
 #include "boardlib/StoreFormat.h"
 
-#include <charconv>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -12,29 +13,62 @@ namespace {
 constexpr std::size_t kMaxHead = 11;
 constexpr std::size_t kMaxTail = 22 * 11 + 1;
 
-template <typename T>
-char* writeNumber(char* out, T value) noexcept
+// "00" to "99".
+constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+inline unsigned digitCount(std::uint32_t value) noexcept
 {
-    return std::to_chars(out, out + 10, value).ptr;
+    unsigned count = 1;
+    for (std::uint32_t bound = 10; count < 10 && value >= bound; bound *= 10)
+        ++count;
+    return count;
 }
 
-template <typename T>
-char* writeField(char* out, T value) noexcept
+// Most fields are a digit or two: those take the short way.
+inline char* writeNumber(char* out, std::uint32_t value) noexcept
+{
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    char* const end = out + digitCount(value);
+    char* at = end;
+    while (value >= 100) {
+        at -= 2;
+        std::memcpy(at, &kPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        at -= 2;
+        std::memcpy(at, &kPairs[2 * value], 2);
+    } else {
+        *--at = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+inline char* writeField(char* out, std::uint32_t value) noexcept
 {
     *out = '\t';
     return writeNumber(out + 1, value);
 }
 
-char* writeHead(char* out, int channel) noexcept
+inline char* writeHead(char* out, int channel) noexcept
 {
-    out = writeNumber(out, channel);
+    out = writeNumber(out, static_cast<std::uint32_t>(channel));  // at least 1
     *out = '\t';
     return out + 1;
 }
 
-char* writeTail(char* out, const ProgramFields& f) noexcept
+inline char* writeTail(char* out, const ProgramFields& f) noexcept
 {
-    // BYTE would go out as a character: widen it to a number first.
     out = writeField(out, f.frequency);
     out = writeField(out, f.standard);
     out = writeField(out, f.extraInfo);
@@ -42,19 +76,19 @@ char* writeTail(char* out, const ProgramFields& f) noexcept
     out = writeField(out, f.tsid);
     out = writeField(out, f.nwid);
     out = writeField(out, f.serviceId);
-    out = writeField(out, unsigned{f.modulation});
-    out = writeField(out, unsigned{f.fec});
+    out = writeField(out, f.modulation);
+    out = writeField(out, f.fec);
     out = writeField(out, f.symbolrate);
-    out = writeField(out, unsigned{f.tone22kHz});
-    out = writeField(out, unsigned{f.verticalPos});
-    out = writeField(out, unsigned{f.progType});
+    out = writeField(out, f.tone22kHz);
+    out = writeField(out, f.verticalPos);
+    out = writeField(out, f.progType);
     out = writeField(out, f.videoPid);
     out = writeField(out, f.audioPid);
     out = writeField(out, f.pmtPid);
     out = writeField(out, f.txtPid);
     out = writeField(out, f.subtitlingPid);
     out = writeField(out, f.dataPid);
-    out = writeField(out, unsigned{f.ipFilter});
+    out = writeField(out, f.ipFilter);
     out = writeField(out, f.reserved1);
     out = writeField(out, f.reserved2);
     *out = '\n';
