@@ -12,10 +12,13 @@ DVBErrReturn Board::open(HWND /*window*/)
     if (m_state != State::Closed)
         return DVB_ERR_ALREADY_OPEN;
     std::optional<StoreLocation> location = StoreLocation::fromEnvironment();
-    if (!location || location->createFolder() != StoreLocation::FolderOutcome::Ready)
+    if (!location || location->createFolder() != StoreLocation::FolderOutcome::Ready
+        || location->resolveLinks() != StoreLocation::LinkOutcome::Resolved
+        || location->folderTrust() != StoreLocation::Trust::Trusted)
         return DVB_ERR_STORE_UNAVAILABLE;
     switch (m_lock.acquire(location->lockPath())) {
-    case BoardLock::Outcome::Locked: break;
+    case BoardLock::Outcome::Locked: m_access = Access::ReadWrite; break;
+    case BoardLock::Outcome::ReadOnly: m_access = Access::ReadOnly; break;
     case BoardLock::Outcome::Busy: return DVB_ERR_BUSY;
     case BoardLock::Outcome::Unavailable: return DVB_ERR_STORE_UNAVAILABLE;
     }
@@ -62,6 +65,8 @@ DVBErrReturn Board::save()
 {
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
+    if (m_access == Access::ReadOnly)
+        return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
     StoreWriter writer(m_list);
     StoreFile file(m_ops);
     return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;

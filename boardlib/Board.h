@@ -30,10 +30,14 @@ public:
     explicit Board(FileOps& ops) noexcept : m_ops(ops) {}
 
     // Resolves the store's location (see StoreLocation), creates its folder
-    // when missing and takes the lock (see BoardLock). Any window handle is
-    // accepted, null included; the library sends it nothing.
+    // when missing, follows a symlinked store to its target, checks that the
+    // folder is trusted and takes the lock beside the resolved store (see
+    // BoardLock). On a read-only filesystem the board opens for reading
+    // only. Any window handle is accepted, null included; the library sends
+    // it nothing.
     // DVB_ERR_BUSY when another process holds the lock,
-    // DVB_ERR_STORE_UNAVAILABLE when the location, folder or lock fails.
+    // DVB_ERR_STORE_UNAVAILABLE when the location, folder, its trust or the
+    // lock fails.
     DVBErrReturn open(HWND window);
     // Discards the list and releases the lock. Any window handle is accepted,
     // not only the one passed to open, so the board can always be closed.
@@ -42,7 +46,8 @@ public:
     // DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED (see StoreFormat); on
     // failure the list and the state stay as they were.
     DVBErrReturn load();
-    // Writes the list to the store (see StoreFile). DVB_ERR_STORE_NOT_WRITTEN.
+    // Writes the list to the store (see StoreFile). DVB_ERR_STORE_NOT_WRITTEN,
+    // at once when the board was opened on a read-only filesystem.
     DVBErrReturn save();
     // Either pointer may be null.
     DVBErrReturn count(int* count, int* highest) const noexcept;
@@ -61,12 +66,14 @@ public:
 
 private:
     enum class State { Closed, Open, Loaded };
+    enum class Access { ReadWrite, ReadOnly };
 
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;
 
     FileOps& m_ops;
     State m_state = State::Closed;
+    Access m_access = Access::ReadWrite;
     std::optional<StoreLocation> m_location;
     BoardLock m_lock;
     ProgramList m_list;
