@@ -1,6 +1,8 @@
 #include "boardlib/Board.h"
 
+#include "boardlib/StoreBackups.h"
 #include "boardlib/StoreFile.h"
+#include "boardlib/StoreNames.h"
 #include "boardlib/StoreReader.h"
 #include "boardlib/StoreWriter.h"
 #include "record/TunProgDataTag.h"
@@ -22,6 +24,11 @@ DVBErrReturn Board::open(HWND /*window*/)
     case BoardLock::Outcome::Busy: return DVB_ERR_BUSY;
     case BoardLock::Outcome::Unavailable: return DVB_ERR_STORE_UNAVAILABLE;
     }
+    // Holding the lock, no save of ours is under way: what a killed one left
+    // behind can go.
+    if (m_access == Access::ReadWrite)
+        StoreNames::removeLeftovers(*location);
+    m_backupLimit = StoreBackups::limitFromEnvironment();
     m_location = std::move(location);
     m_list.clear();
     m_state = State::Open;

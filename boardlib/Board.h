@@ -32,9 +32,10 @@ public:
     // Resolves the store's location (see StoreLocation), creates its folder
     // when missing, follows a symlinked store to its target, checks that the
     // folder is trusted and takes the lock beside the resolved store (see
-    // BoardLock). On a read-only filesystem the board opens for reading
-    // only. Any window handle is accepted, null included; the library sends
-    // it nothing.
+    // BoardLock). Then it removes what a killed save left behind (see
+    // StoreNames) and reads DBDVBX_BACKUPS (see StoreBackups). On a read-only
+    // filesystem the board opens for reading only. Any window handle is
+    // accepted, null included; the library sends it nothing.
     // DVB_ERR_BUSY when another process holds the lock,
     // DVB_ERR_STORE_UNAVAILABLE when the location, folder, its trust or the
     // lock fails.
@@ -74,6 +75,7 @@ private:
     FileOps& m_ops;
     State m_state = State::Closed;
     Access m_access = Access::ReadWrite;
+    int m_backupLimit = 0;
     std::optional<StoreLocation> m_location;
     BoardLock m_lock;
     ProgramList m_list;
