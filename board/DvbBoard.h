@@ -46,6 +46,8 @@ enum DVBErrReturn : std::uint32_t {
     DVB_ERR_STORE_NOT_WRITTEN = 12, // the store could not be written; the old one is intact
     DVB_ERR_STORE_UNAVAILABLE = 13, // the store's folder or lock cannot be set up
     DVB_ERR_OUT_OF_MEMORY = 14,     // the library ran out of memory; nothing changed
+    DVB_ERR_STORE_TOO_LARGE = 15,   // the store is larger than 2 GiB, the most the library reads
+    DVB_ERR_NO_SUCH_BACKUP = 16,    // no backup of the store has that number
 };
 
 extern "C" {

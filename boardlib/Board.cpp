@@ -56,7 +56,9 @@ DVBErrReturn Board::load()
     StoreReader reader;
     switch (StoreFile::read(m_location->storePath(), reader)) {
     case StoreFile::ReadOutcome::Unreadable: return DVB_ERR_STORE_UNREADABLE;
-    case StoreFile::ReadOutcome::Refused: return DVB_ERR_STORE_MALFORMED;
+    case StoreFile::ReadOutcome::Refused:
+    case StoreFile::ReadOutcome::Empty: return DVB_ERR_STORE_MALFORMED;
+    case StoreFile::ReadOutcome::TooLarge: return DVB_ERR_STORE_TOO_LARGE;
     case StoreFile::ReadOutcome::Missing:
     case StoreFile::ReadOutcome::Read: break;
     }
@@ -75,7 +77,7 @@ DVBErrReturn Board::save()
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
     StoreWriter writer(m_list);
-    StoreFile file(m_ops);
+    StoreFile file(m_ops, m_backupLimit);
     return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
 }
 

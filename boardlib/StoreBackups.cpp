@@ -85,13 +85,13 @@ std::string StoreBackups::nextPath() const
     return pathOf(present.empty() ? 1 : present.back() + 1);
 }
 
-std::vector<std::string> StoreBackups::surplus() const
+std::vector<std::string> StoreBackups::dueForRemoval() const
 {
     std::vector<std::string> paths;
     if (m_limit <= 0)
         return paths;
     const std::vector<int> present = numbers();
-    const std::size_t keep = static_cast<std::size_t>(m_limit);
+    const std::size_t keep = static_cast<std::size_t>(m_limit - 1);  // and the new one
     for (std::size_t i = 0; i + keep < present.size(); ++i)
         paths.push_back(pathOf(present[i]));
     return paths;

@@ -33,9 +33,10 @@ public:
     // The path the next backup takes (one above the highest, 1 for the
     // first); empty when the numbers have run out. Throws std::bad_alloc.
     std::string nextPath() const;
-    // The paths of the backups beyond the limit, oldest first (none when the
-    // limit is 0: backups are off, not to be cleared). Throws std::bad_alloc.
-    std::vector<std::string> surplus() const;
+    // The paths of the oldest backups that must go once one more is made, so
+    // that `limit` remain; none when the limit is 0 (backups are off, not to
+    // be cleared). Throws std::bad_alloc.
+    std::vector<std::string> dueForRemoval() const;
 
 private:
     const StoreLocation& m_location;

@@ -38,6 +38,11 @@ public:
     {
         return step(), PosixFileOps::rename(from, to);
     }
+    int exchange(const std::string& first, const std::string& second) override
+    {
+        return step(), PosixFileOps::exchange(first, second);
+    }
+    int setOwner(int fd, uid_t owner, gid_t group) override { return step(), PosixFileOps::setOwner(fd, owner, group); }
     int syncFolder(const std::string& folder) override { return step(), PosixFileOps::syncFolder(folder); }
     int remove(const std::string& path) override { return step(), PosixFileOps::remove(path); }
 
