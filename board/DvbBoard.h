@@ -100,6 +100,28 @@ DVBErrReturn DVB_GetNextDBProgData(int after, int& size, TunProgDataTag* record)
 // the next save).
 DVBErrReturn DVB_ClearDBProgData();
 
+// The store's numbered backups: before a save replaces the store, the old
+// one is kept as "<store>.~N~" beside it, N counting up across saves (the
+// last 10 by default; DBDVBX_BACKUPS sets how many, 0 turns them off).
+//
+// The backup with the lowest number above `after` (0 for the oldest) on an
+// open board: *number, *savedAt (the time its file was last written, seconds
+// since 1970) and *entries (its count of entries, -1 when it is not a valid
+// store). savedAt and entries may be null.
+// DVB_ERR_BAD_ARGUMENT: `after` is negative or number is null.
+// DVB_ERR_NO_SUCH_BACKUP: no backup lies above `after`.
+DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int* entries);
+// Brings backup `number` back on an open board: reads it strictly, as
+// DVB_LoadDBProgData reads the store, and saves it as the store, which is
+// itself backed up first. The list in memory is then the backup's (the
+// board is loaded). On failure the store, the list and the board's state
+// stay as they were.
+// DVB_ERR_NO_SUCH_BACKUP: no backup has that number.
+// DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED, DVB_ERR_STORE_TOO_LARGE:
+// the backup cannot be read, as for DVB_LoadDBProgData.
+// DVB_ERR_STORE_NOT_WRITTEN: the store could not be replaced.
+DVBErrReturn DVB_RestoreDBBackup(int number);
+
 }  // extern "C"
 
 // The board library's status message, registered by name during the editor's

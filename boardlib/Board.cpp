@@ -7,7 +7,10 @@
 #include "boardlib/StoreWriter.h"
 #include "record/TunProgDataTag.h"
 
+#include <algorithm>
+#include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 DVBErrReturn Board::open(HWND /*window*/)
 {
@@ -53,8 +56,18 @@ DVBErrReturn Board::load()
     // Read into a new list: the old one stays untouched until the new one is
     // known to be good. The text is never held whole, so at most the two
     // lists are in memory at once.
+    std::optional<ProgramList> list;
+    if (const DVBErrReturn read = readList(m_location->storePath(), list); read != DVB_OK)
+        return read;
+    m_list = std::move(*list);
+    m_state = State::Loaded;
+    return DVB_OK;
+}
+
+DVBErrReturn Board::readList(const std::string& path, std::optional<ProgramList>& list) const
+{
     StoreReader reader;
-    switch (StoreFile::read(m_location->storePath(), reader)) {
+    switch (StoreFile::read(path, reader)) {
     case StoreFile::ReadOutcome::Unreadable: return DVB_ERR_STORE_UNREADABLE;
     case StoreFile::ReadOutcome::Refused:
     case StoreFile::ReadOutcome::Empty: return DVB_ERR_STORE_MALFORMED;
@@ -62,12 +75,8 @@ DVBErrReturn Board::load()
     case StoreFile::ReadOutcome::Missing:
     case StoreFile::ReadOutcome::Read: break;
     }
-    std::optional<ProgramList> list = reader.finish();
-    if (!list)
-        return DVB_ERR_STORE_MALFORMED;
-    m_list = std::move(*list);
-    m_state = State::Loaded;
-    return DVB_OK;
+    list = reader.finish();
+    return list ? DVB_OK : DVB_ERR_STORE_MALFORMED;
 }
 
 DVBErrReturn Board::save()
@@ -153,6 +162,52 @@ DVBErrReturn Board::clear() noexcept
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
     m_list.clear();
+    return DVB_OK;
+}
+
+DVBErrReturn Board::nextBackup(int after, int* number, long long* savedAt, int* entries) const
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (after < 0 || !number)
+        return DVB_ERR_BAD_ARGUMENT;
+    const StoreBackups backups(*m_location, m_backupLimit);
+    const std::vector<int> numbers = backups.numbers();
+    const auto found = std::upper_bound(numbers.begin(), numbers.end(), after);
+    if (found == numbers.end())
+        return DVB_ERR_NO_SUCH_BACKUP;
+    const std::string path = backups.pathOf(*found);
+    if (savedAt) {
+        struct stat info {};
+        *savedAt = ::lstat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_mtime) : 0;
+    }
+    if (entries) {
+        std::optional<ProgramList> list;
+        *entries = readList(path, list) == DVB_OK ? static_cast<int>(list->size()) : -1;
+    }
+    *number = *found;
+    return DVB_OK;
+}
+
+DVBErrReturn Board::restore(int number)
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    const StoreBackups backups(*m_location, m_backupLimit);
+    const std::vector<int> numbers = backups.numbers();
+    if (!std::binary_search(numbers.begin(), numbers.end(), number))
+        return DVB_ERR_NO_SUCH_BACKUP;
+    std::optional<ProgramList> list;
+    if (const DVBErrReturn read = readList(backups.pathOf(number), list); read != DVB_OK)
+        return read;
+    if (m_access == Access::ReadOnly)
+        return DVB_ERR_STORE_NOT_WRITTEN;
+    StoreWriter writer(*list);
+    StoreFile file(m_ops, m_backupLimit);
+    if (file.replace(*m_location, writer) != StoreFile::WriteOutcome::Written)
+        return DVB_ERR_STORE_NOT_WRITTEN;
+    m_list = std::move(*list);
+    m_state = State::Loaded;
     return DVB_OK;
 }
 

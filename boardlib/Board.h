@@ -64,6 +64,19 @@ public:
     DVBErrReturn next(int after, int size, TunProgDataTag* record) const;
     // Empties the list in memory.
     DVBErrReturn clear() noexcept;
+    // The backup with the lowest number above `after` (see StoreBackups):
+    // its number, the time its file was last written (seconds since the
+    // epoch) and its count of entries (-1 when it is not a valid store). Open
+    // or loaded; DVB_ERR_BAD_ARGUMENT for a negative `after` or a null
+    // number, DVB_ERR_NO_SUCH_BACKUP past the last. savedAt and entries may
+    // be null.
+    DVBErrReturn nextBackup(int after, int* number, long long* savedAt, int* entries) const;
+    // Makes backup `number` the store and the list, as a load of it and a
+    // save would (the store being replaced is backed up first). Open or
+    // loaded; DVB_ERR_NO_SUCH_BACKUP, the load's codes for the backup, and
+    // DVB_ERR_STORE_NOT_WRITTEN; on failure the list, the state and the
+    // store stay as they were.
+    DVBErrReturn restore(int number);
 
 private:
     enum class State { Closed, Open, Loaded };
@@ -71,6 +84,9 @@ private:
 
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;
+    // Reads the store file at path into a new list: DVB_OK and the list, or
+    // the load's error code.
+    DVBErrReturn readList(const std::string& path, std::optional<ProgramList>& list) const;
 
     FileOps& m_ops;
     State m_state = State::Closed;

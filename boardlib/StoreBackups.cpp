@@ -49,6 +49,11 @@ int StoreBackups::limitFromEnvironment() noexcept
 
 std::vector<int> StoreBackups::numbers() const
 {
+    return scan(Kinds::RegularFiles);
+}
+
+std::vector<int> StoreBackups::scan(Kinds kinds) const
+{
     std::vector<int> found;
     UniqueFd folderFd(::open(m_location.folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.isOpen())
@@ -64,8 +69,10 @@ std::vector<int> StoreBackups::numbers() const
     while (const dirent* entry = ::readdir(folder)) {
         const std::optional<int> number = backupNumber(entry->d_name, m_location.fileName());
         struct stat info {};
-        if (number && ::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(info.st_mode))
+        if (number
+            && (kinds == Kinds::Any
+                || (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                    && S_ISREG(info.st_mode))))
             found.push_back(*number);
     }
     std::sort(found.begin(), found.end());
@@ -79,7 +86,9 @@ std::string StoreBackups::pathOf(int number) const
 
 std::string StoreBackups::nextPath() const
 {
-    const std::vector<int> present = numbers();
+    // Above every name of the pattern, whatever it is: the new link must not
+    // find its name taken.
+    const std::vector<int> present = scan(Kinds::Any);
     if (!present.empty() && present.back() == INT_MAX)
         return std::string();
     return pathOf(present.empty() ? 1 : present.back() + 1);

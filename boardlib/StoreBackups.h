@@ -30,8 +30,9 @@ public:
     std::vector<int> numbers() const;
     // The path of backup `number`. Throws std::bad_alloc.
     std::string pathOf(int number) const;
-    // The path the next backup takes (one above the highest, 1 for the
-    // first); empty when the numbers have run out. Throws std::bad_alloc.
+    // The path the next backup takes (one above the highest name of the
+    // pattern, whatever it names; 1 for the first); empty when the numbers
+    // have run out. Throws std::bad_alloc.
     std::string nextPath() const;
     // The paths of the oldest backups that must go once one more is made, so
     // that `limit` remain; none when the limit is 0 (backups are off, not to
@@ -39,6 +40,9 @@ public:
     std::vector<std::string> dueForRemoval() const;
 
 private:
+    enum class Kinds { RegularFiles, Any };
+    std::vector<int> scan(Kinds kinds) const;
+
     const StoreLocation& m_location;
     int m_limit;
 };
