@@ -23,8 +23,11 @@
 //
 // The store: the file $DBDVBX_STORE when set and not empty, else
 // $XDG_DATA_HOME/quorvel/programs.tsv when XDG_DATA_HOME is absolute, else
-// $HOME/.local/share/quorvel/programs.tsv; resolved when the board opens.
-// Its format is described in boardlib/StoreFormat.h.
+// $HOME/.local/share/quorvel/programs.tsv (HOME only when absolute, else the
+// account's home); resolved when the board opens, a symbolic link followed
+// to its target then. Only a regular file is read or written; its folder
+// must belong to the user or root and not be writable by others unless
+// sticky. Its format is described in boardlib/StoreFormat.h.
 
 #include "platform/base/WinTypes.h"
 #include "record/TunProgDataTag.h"
@@ -46,6 +49,8 @@ enum DVBErrReturn : std::uint32_t {
     DVB_ERR_STORE_NOT_WRITTEN = 12, // the store could not be written; the old one is intact
     DVB_ERR_STORE_UNAVAILABLE = 13, // the store's folder or lock cannot be set up
     DVB_ERR_OUT_OF_MEMORY = 14,     // the library ran out of memory; nothing changed
+    DVB_ERR_STORE_TOO_LARGE = 15,   // the store is larger than 2 GiB, the most the library reads
+    DVB_ERR_NO_SUCH_BACKUP = 16,    // no backup of the store has that number
 };
 
 extern "C" {
@@ -56,7 +61,10 @@ extern "C" {
 // first save. Any window handle is accepted, null included.
 // DVB_ERR_BUSY: another process has the board open.
 // DVB_ERR_STORE_UNAVAILABLE: no store path, or its folder or lock cannot be
-// set up (a regular file in the folder's path, for one).
+// set up (a regular file in the folder's path, a folder others may write, a
+// link or FIFO at the lock path, for some).
+// On a read-only filesystem the board opens without creating the lock file,
+// and every save fails with DVB_ERR_STORE_NOT_WRITTEN.
 DVBErrReturn DVB_OpenBoard(HWND window);
 // Closes the board, discards the list in memory and releases the lock. Any
 // window handle is accepted, so the board can always be closed.
@@ -64,8 +72,11 @@ DVBErrReturn DVB_CloseBoard(HWND window);
 // Replaces the list in memory with the store's; no store file means an empty
 // list. May be repeated. On failure the list in memory stays exactly as it
 // was (and a board never loaded stays unloaded).
-// DVB_ERR_STORE_UNREADABLE: the store exists but cannot be read.
-// DVB_ERR_STORE_MALFORMED: the store's text is not exactly a valid list.
+// DVB_ERR_STORE_UNREADABLE: the store exists but cannot be read, or is not
+// a regular file (a FIFO or device is never waited on or read from).
+// DVB_ERR_STORE_MALFORMED: the store's text is not exactly a valid list (a
+// file of 0 bytes is not: a save always writes the header row).
+// DVB_ERR_STORE_TOO_LARGE: the store is larger than 2 GiB.
 DVBErrReturn DVB_LoadDBProgData();
 // Writes the list to the store atomically, entries in channel order; on
 // failure (DVB_ERR_STORE_NOT_WRITTEN) the old store stays as it was and the
@@ -97,6 +108,28 @@ DVBErrReturn DVB_GetNextDBProgData(int after, int& size, TunProgDataTag* record)
 // Removes every entry from the list in memory (the store is untouched until
 // the next save).
 DVBErrReturn DVB_ClearDBProgData();
+
+// The store's numbered backups: before a save replaces the store, the old
+// one is kept as "<store>.~N~" beside it, N counting up across saves (the
+// last 10 by default; DBDVBX_BACKUPS sets how many, 0 turns them off).
+//
+// The backup with the lowest number above `after` (0 for the oldest) on an
+// open board: *number, *savedAt (the time its file was last written, seconds
+// since 1970) and *entries (its count of entries, -1 when it is not a valid
+// store). savedAt and entries may be null.
+// DVB_ERR_BAD_ARGUMENT: `after` is negative or number is null.
+// DVB_ERR_NO_SUCH_BACKUP: no backup lies above `after`.
+DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int* entries);
+// Brings backup `number` back on an open board: reads it strictly, as
+// DVB_LoadDBProgData reads the store, and saves it as the store, which is
+// itself backed up first. The list in memory is then the backup's (the
+// board is loaded). On failure the store, the list and the board's state
+// stay as they were.
+// DVB_ERR_NO_SUCH_BACKUP: no backup has that number.
+// DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED, DVB_ERR_STORE_TOO_LARGE:
+// the backup cannot be read, as for DVB_LoadDBProgData.
+// DVB_ERR_STORE_NOT_WRITTEN: the store could not be replaced.
+DVBErrReturn DVB_RestoreDBBackup(int number);
 
 }  // extern "C"
 

@@ -30,10 +30,15 @@ public:
     explicit Board(FileOps& ops) noexcept : m_ops(ops) {}
 
     // Resolves the store's location (see StoreLocation), creates its folder
-    // when missing and takes the lock (see BoardLock). Any window handle is
+    // when missing, follows a symlinked store to its target, checks that the
+    // folder is trusted and takes the lock beside the resolved store (see
+    // BoardLock). Then it removes what a killed save left behind (see
+    // StoreNames) and reads DBDVBX_BACKUPS (see StoreBackups). On a read-only
+    // filesystem the board opens for reading only. Any window handle is
     // accepted, null included; the library sends it nothing.
     // DVB_ERR_BUSY when another process holds the lock,
-    // DVB_ERR_STORE_UNAVAILABLE when the location, folder or lock fails.
+    // DVB_ERR_STORE_UNAVAILABLE when the location, folder, its trust or the
+    // lock fails.
     DVBErrReturn open(HWND window);
     // Discards the list and releases the lock. Any window handle is accepted,
     // not only the one passed to open, so the board can always be closed.
@@ -42,7 +47,8 @@ public:
     // DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED (see StoreFormat); on
     // failure the list and the state stay as they were.
     DVBErrReturn load();
-    // Writes the list to the store (see StoreFile). DVB_ERR_STORE_NOT_WRITTEN.
+    // Writes the list to the store (see StoreFile). DVB_ERR_STORE_NOT_WRITTEN,
+    // at once when the board was opened on a read-only filesystem.
     DVBErrReturn save();
     // Either pointer may be null.
     DVBErrReturn count(int* count, int* highest) const noexcept;
@@ -58,15 +64,34 @@ public:
     DVBErrReturn next(int after, int size, TunProgDataTag* record) const;
     // Empties the list in memory.
     DVBErrReturn clear() noexcept;
+    // The backup with the lowest number above `after` (see StoreBackups):
+    // its number, the time its file was last written (seconds since the
+    // epoch) and its count of entries (-1 when it is not a valid store). Open
+    // or loaded; DVB_ERR_BAD_ARGUMENT for a negative `after` or a null
+    // number, DVB_ERR_NO_SUCH_BACKUP past the last. savedAt and entries may
+    // be null.
+    DVBErrReturn nextBackup(int after, int* number, long long* savedAt, int* entries) const;
+    // Makes backup `number` the store and the list, as a load of it and a
+    // save would (the store being replaced is backed up first). Open or
+    // loaded; DVB_ERR_NO_SUCH_BACKUP, the load's codes for the backup, and
+    // DVB_ERR_STORE_NOT_WRITTEN; on failure the list, the state and the
+    // store stay as they were.
+    DVBErrReturn restore(int number);
 
 private:
     enum class State { Closed, Open, Loaded };
+    enum class Access { ReadWrite, ReadOnly };
 
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;
+    // Reads the store file at path into a new list: DVB_OK and the list, or
+    // the load's error code.
+    DVBErrReturn readList(const std::string& path, std::optional<ProgramList>& list) const;
 
     FileOps& m_ops;
     State m_state = State::Closed;
+    Access m_access = Access::ReadWrite;
+    int m_backupLimit = 0;
     std::optional<StoreLocation> m_location;
     BoardLock m_lock;
     ProgramList m_list;

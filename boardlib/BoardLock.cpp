@@ -3,13 +3,31 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <utility>
+
+namespace {
+
+// O_NONBLOCK: a FIFO planted at the path must not hang the open.
+constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+}  // namespace
 
 BoardLock::Outcome BoardLock::acquire(const std::string& lockPath) noexcept
 {
     release();
-    UniqueFd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
-    if (!fd.isOpen())
+    Outcome success = Outcome::Locked;
+    UniqueFd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600));
+    if (!fd.isOpen()) {
+        if (errno != EROFS)
+            return Outcome::Unavailable;
+        success = Outcome::ReadOnly;
+        fd = UniqueFd(::open(lockPath.c_str(), O_RDONLY | kOpenFlags));
+        if (!fd.isOpen())
+            return errno == ENOENT ? Outcome::ReadOnly : Outcome::Unavailable;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return Outcome::Unavailable;
     int result = 0;
     do {
@@ -18,7 +36,7 @@ BoardLock::Outcome BoardLock::acquire(const std::string& lockPath) noexcept
     if (result != 0)
         return errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
     m_fd = std::move(fd);
-    return Outcome::Locked;
+    return success;
 }
 
 void BoardLock::release() noexcept

@@ -3,10 +3,16 @@
 // The store itself is not locked because each save renames a new file over
 // it. The lock file is created when missing (mode 0600) and never removed:
 // removing it would let a second process lock a fresh file while the first
-// still holds the old one. Locks conflict between processes and between two
-// opens of the same lock file in one process. The descriptor is close-on-exec,
-// so a program started by the editor does not keep the board locked; process
-// exit releases the lock.
+// still holds the old one. It is opened without following a symbolic link
+// (a planted link makes the lock unavailable, and nothing is created at its
+// target) and must be a regular file. Locks conflict between processes and
+// between two opens of the same lock file in one process. The descriptor is
+// close-on-exec, so a program started by the editor does not keep the board
+// locked; process exit releases the lock.
+//
+// On a read-only filesystem nobody can change the store, so the lock is only
+// a courtesy: an existing lock file is locked all the same (opened for
+// reading), and a missing one is not needed.
 
 #include "boardlib/UniqueFd.h"
 
@@ -16,8 +22,11 @@ class BoardLock {
 public:
     enum class Outcome {
         Locked,       // this object now holds the lock
+        ReadOnly,     // the lock file's filesystem is read-only: the lock is
+                      // held when the lock file exists, and none is needed
         Busy,         // someone else holds it
-        Unavailable,  // the lock file cannot be opened or locked
+        Unavailable,  // the lock file cannot be opened or locked, or it is
+                      // not a regular file
     };
 
     BoardLock() noexcept = default;

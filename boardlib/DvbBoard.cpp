@@ -96,4 +96,22 @@ DVBErrReturn DVB_ClearDBProgData()
     return board().clear();
 }
 
+DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int* entries)
+{
+    try {
+        return board().nextBackup(after, number, savedAt, entries);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;
+    }
+}
+
+DVBErrReturn DVB_RestoreDBBackup(int number)
+{
+    try {
+        return board().restore(number);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;  // the backup's list did not fit in memory
+    }
+}
+
 }  // extern "C"

@@ -18,6 +18,8 @@ public:
     virtual int createTemp(std::string& templ) = 0;
     // fchmod.
     virtual int setMode(int fd, mode_t mode) = 0;
+    // fchown; -1 leaves that id as it is.
+    virtual int setOwner(int fd, uid_t owner, gid_t group) = 0;
     // write: may write fewer bytes than asked; the caller loops.
     virtual ssize_t write(int fd, const char* data, std::size_t size) = 0;
     // Starts writing [offset, offset + size) of the file to disk without
@@ -37,6 +39,10 @@ public:
     virtual int link(const std::string& from, const std::string& to) = 0;
     // rename.
     virtual int rename(const std::string& from, const std::string& to) = 0;
+    // renameat2 with RENAME_EXCHANGE: both names must exist, and each then
+    // names the other's file, in one step. EINVAL (or ENOSYS) where the
+    // filesystem or kernel cannot do it.
+    virtual int exchange(const std::string& first, const std::string& second) = 0;
     // Flushes the folder's entries to disk (open the folder, fsync, close).
     virtual int syncFolder(const std::string& folder) = 0;
     // unlink.

@@ -19,6 +19,11 @@ int PosixFileOps::setMode(int fd, mode_t mode)
     return ::fchmod(fd, mode);
 }
 
+int PosixFileOps::setOwner(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
 ssize_t PosixFileOps::write(int fd, const char* data, std::size_t size)
 {
     return ::write(fd, data, size);
@@ -47,6 +52,11 @@ int PosixFileOps::link(const std::string& from, const std::string& to)
 int PosixFileOps::rename(const std::string& from, const std::string& to)
 {
     return ::rename(from.c_str(), to.c_str());
+}
+
+int PosixFileOps::exchange(const std::string& first, const std::string& second)
+{
+    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
 }
 
 int PosixFileOps::syncFolder(const std::string& folder)

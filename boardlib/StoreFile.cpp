@@ -1,5 +1,8 @@
 #include "boardlib/StoreFile.h"
 
+#include "boardlib/StoreBackups.h"
+#include "boardlib/StoreNames.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,14 +42,20 @@ bool linksUnsupported(int error)
 
 UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // O_NONBLOCK: a FIFO must not hang the open (and a device is refused
+    // below before anything is read from it). O_NOFOLLOW: the path was
+    // resolved at Open Board; a link planted since is not followed.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
     if (!fd.isOpen()) {
         outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
         return fd;
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         outcome = ReadOutcome::Unreadable;
+        fd.reset();
+    } else if (info.st_size > static_cast<off_t>(kMaxStoreBytes)) {
+        outcome = ReadOutcome::TooLarge;
         fd.reset();
     }
     return fd;
@@ -63,6 +73,7 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
     std::size_t capacity = kReadChunk;
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
+    std::size_t total = 0;  // the size says nothing about a file that grows
     while (true) {
         if (used == capacity) {
             // A line longer than the buffer: make room for all of it.
@@ -79,6 +90,9 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
         }
         if (got == 0)
             break;
+        total += static_cast<std::size_t>(got);
+        if (total > kMaxStoreBytes)
+            return ReadOutcome::TooLarge;
         // The kept part has no "\n": only the new bytes can end a line.
         const auto* lastNewline
             = static_cast<const char*>(::memrchr(buffer.get() + used, '\n', static_cast<std::size_t>(got)));
@@ -91,6 +105,8 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
         std::memmove(buffer.get(), buffer.get() + lines, used - lines);
         used -= lines;
     }
+    if (total == 0)
+        return ReadOutcome::Empty;
     if (used != 0 && !sink.take(std::string_view(buffer.get(), used)))
         return ReadOutcome::Refused;
     return ReadOutcome::Read;
@@ -107,67 +123,130 @@ StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source
     const std::string& store = location.storePath();
     // Every name is built before the first file exists, so nothing below
     // allocates and no exception can strand a temporary file.
-    std::string temp = location.folder() + "/." + location.fileName() + ".XXXXXX";
-    std::string backup = temp + ".old";
+    std::string temp = StoreNames::tempTemplate(location);
+    std::string second = temp + ".old";  // the old store's second name, when there is no exchange
+    const StoreBackups backups(location, m_backupLimit);
 
-    enum class OldStore { Absent, Present };
-    OldStore old = OldStore::Absent;
-    mode_t mode = 0600;
+    // The store itself, not what a link there points to: the path was
+    // resolved at Open Board, and a link planted since is refused.
     struct stat info {};
-    if (::stat(store.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
-            return WriteOutcome::NotWritten;
-        old = OldStore::Present;
-        mode = info.st_mode & 07777;
-    } else if (errno != ENOENT) {
+    const bool present = ::lstat(store.c_str(), &info) == 0;
+    if (!present && errno != ENOENT)
         return WriteOutcome::NotWritten;
-    }
+    if (present && !S_ISREG(info.st_mode))
+        return WriteOutcome::NotWritten;
+    const mode_t mode = present ? info.st_mode & 0777 : 0600;  // never set-id
+    const std::string backup = present && backups.limit() > 0 ? backups.nextPath() : std::string();
+    const std::vector<std::string> dueForRemoval = backup.empty() ? std::vector<std::string>() : backups.dueForRemoval();
 
     UniqueFd fd(m_ops.createTemp(temp));
     if (!fd.isOpen())
         return WriteOutcome::NotWritten;
-    std::copy(temp.begin(), temp.end(), backup.begin());  // same length: the chosen name
+    std::copy(temp.begin(), temp.end(), second.begin());  // same length: the chosen name
 
-    const bool written = m_ops.setMode(fd.get(), mode) == 0 && writeAll(fd.get(), source) && m_ops.sync(fd.get()) == 0
-        && m_ops.close(fd.release()) == 0;
+    const bool written = keepOwner(fd.get(), present ? &info : nullptr) && m_ops.setMode(fd.get(), mode) == 0
+        && writeAll(fd.get(), source) && m_ops.sync(fd.get()) == 0 && m_ops.close(fd.release()) == 0;
     if (!written) {
         fd.reset();
         m_ops.remove(temp);
         return WriteOutcome::NotWritten;
     }
 
-    enum class Backup { None, Kept };
-    Backup kept = Backup::None;
-    if (old == OldStore::Present) {
-        if (m_ops.link(store, backup) == 0) {
-            kept = Backup::Kept;
-        } else if (!linksUnsupported(errno)) {
-            m_ops.remove(temp);
-            return WriteOutcome::NotWritten;
-        }
+    // The backup: a second name for the old store, kept after the save.
+    const bool backedUp = !backup.empty() && m_ops.link(store, backup) == 0;
+    if (!backup.empty() && !backedUp && !linksUnsupported(errno)) {
+        m_ops.remove(temp);
+        return WriteOutcome::NotWritten;
     }
 
-    if (m_ops.rename(temp, store) != 0) {
+    // How the old store can be put back until the folder is flushed.
+    enum class Undo { RemoveNew, Exchange, RenameBackup, RenameSecond, None };
+    Undo undo = Undo::RemoveNew;
+    if (present && m_ops.exchange(temp, store) == 0) {
+        undo = Undo::Exchange;  // temp now names the old store
+    } else if (present && errno != EINVAL && errno != ENOSYS) {
         m_ops.remove(temp);
-        if (kept == Backup::Kept)
+        if (backedUp)
             m_ops.remove(backup);
         return WriteOutcome::NotWritten;
+    } else {
+        // No exchange here: the old store keeps a second name of its own, one
+        // nobody can plant in advance, while the new one is renamed over it.
+        if (present && backedUp) {
+            undo = Undo::RenameBackup;
+        } else if (present) {
+            const SecondName kept = linkSecond(store, second);
+            if (kept == SecondName::Failed) {
+                m_ops.remove(temp);
+                return WriteOutcome::NotWritten;
+            }
+            undo = kept == SecondName::Linked ? Undo::RenameSecond : Undo::None;
+        }
+        if (m_ops.rename(temp, store) != 0) {
+            m_ops.remove(temp);
+            if (backedUp)
+                m_ops.remove(backup);
+            if (undo == Undo::RenameSecond)
+                m_ops.remove(second);
+            return WriteOutcome::NotWritten;
+        }
     }
 
     if (m_ops.syncFolder(location.folder()) != 0) {
         // The new store is named but may not survive a crash: put the old one
         // back, so that "not written" stays true.
-        if (kept == Backup::Kept)
-            m_ops.rename(backup, store);
-        else if (old == OldStore::Absent)
-            m_ops.remove(store);
+        switch (undo) {
+        case Undo::RemoveNew: m_ops.remove(store); break;
+        case Undo::Exchange:
+            m_ops.exchange(temp, store);
+            m_ops.remove(temp);
+            break;
+        case Undo::RenameBackup: m_ops.rename(backup, store); break;
+        case Undo::RenameSecond: m_ops.rename(second, store); break;
+        case Undo::None: break;  // FIXME: without hard links the new store stays
+        }
+        if (backedUp && undo != Undo::RenameBackup)
+            m_ops.remove(backup);
         m_ops.syncFolder(location.folder());
         return WriteOutcome::NotWritten;
     }
 
-    if (kept == Backup::Kept)
-        m_ops.remove(backup);  // FIXME: a failure here leaves the dot file behind
+    // What fails to go here is a leftover that the next Open Board removes.
+    if (undo == Undo::Exchange)
+        m_ops.remove(temp);
+    else if (undo == Undo::RenameSecond)
+        m_ops.remove(second);
+    for (const std::string& path : dueForRemoval)
+        m_ops.remove(path);
     return WriteOutcome::Written;
+}
+
+bool StoreFile::keepOwner(int fd, const struct stat* old)
+{
+    if (!old || (old->st_uid == ::geteuid() && old->st_gid == ::getegid()))
+        return true;
+    // Root keeps the owner and group of someone else's store (sudo -E); a
+    // user can keep a group of theirs, and saves the store as their own
+    // otherwise.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? old->st_uid : static_cast<uid_t>(-1);
+    return m_ops.setOwner(fd, owner, old->st_gid) == 0 || !root;
+}
+
+StoreFile::SecondName StoreFile::linkSecond(const std::string& store, std::string& second)
+{
+    constexpr int kTries = 16;  // a taken random name is a planted one: try others
+    for (int i = 0; i < kTries; ++i) {
+        if (!StoreNames::randomizeOld(second))
+            return SecondName::Failed;
+        if (m_ops.link(store, second) == 0)
+            return SecondName::Linked;
+        if (linksUnsupported(errno))
+            return SecondName::Unsupported;
+        if (errno != EEXIST)
+            return SecondName::Failed;
+    }
+    return SecondName::Failed;
 }
 
 bool StoreFile::writeAll(int fd, Source& source)

@@ -6,24 +6,39 @@
 // memory. Writing pulls the new text from a Source, piece by piece, and
 // writes each piece to the temporary file as it comes.
 //
-// A replacement writes a temporary file ".<store name>.XXXXXX" in the store's
-// folder, gives it the old store's permission bits (0600 for a first store),
-// writes and flushes it, keeps a second name ".<store name>.XXXXXX.old" for
-// the old store (a hard link), renames the temporary file over the store and
-// flushes the folder. Until that last flush succeeds the old store can be put
-// back, so any failure leaves the store as it was (or absent, if there was
-// none) and removes every file the attempt made.
+// Only a regular file is read: the store is opened without following a link
+// and without waiting (a FIFO does not hang the reading), and anything but a
+// regular file is Unreadable before a byte is read. A store above
+// kMaxStoreBytes is TooLarge (that holds 10 million entries of about 200
+// bytes, names included); a store of 0 bytes is Empty, since a save always
+// writes the header row.
 //
-// Known limits: on a filesystem without hard links the old store cannot be
-// kept, and a failing folder flush then leaves the new store in place while
-// still reporting NotWritten. A crash in the middle may leave one of the dot
-// files above beside the store; they are never read. A symbolic link at the
-// store path is replaced by a regular file.
+// A replacement writes a temporary file ".<store name>.XXXXXX" in the store's
+// folder (see StoreNames), gives it the old store's permission bits masked to
+// 0777 (never set-id; 0600 for a first store) and, run as root on someone
+// else's store, the old store's owner and group. It writes and flushes it,
+// links the old store to the next numbered backup (see StoreBackups), then
+// swaps the two files in one step (renameat2 RENAME_EXCHANGE) and flushes the
+// folder; where the filesystem cannot swap, the old store keeps a second
+// name (the backup, or a random ".old" name) while the new one is renamed
+// over it. Until the folder's flush succeeds the old store can be put back,
+// so any failure leaves the store as it was (or absent, if there was none)
+// and removes every file the attempt made. After a save the oldest backups
+// beyond the limit go.
+//
+// Known limits: on a filesystem without hard links no backup is kept, and
+// without exchange a failing folder flush then leaves the new store in place
+// while still reporting NotWritten. A process killed in the middle may leave
+// a temporary or ".old" file; they are never read, and Open Board removes
+// them.
 
 #include "boardlib/FileOps.h"
 #include "boardlib/StoreLocation.h"
 #include "boardlib/UniqueFd.h"
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -62,14 +77,19 @@ public:
     enum class ReadOutcome {
         Read,        // the sink took the whole file
         Missing,     // no file at the path: the empty list (the sink took nothing)
-        Unreadable,  // the file exists but cannot be opened or read
+        Unreadable,  // the file exists but cannot be opened or read, or is
+                     // not a regular file
         Refused,     // the sink stopped the reading
+        TooLarge,    // the file is larger than kMaxStoreBytes
+        Empty,       // the file has 0 bytes: a truncated store (the sink took nothing)
     };
+    static constexpr std::size_t kMaxStoreBytes = std::size_t{2} << 30;  // 2 GiB
     enum class WriteOutcome { Written, NotWritten };
 
     // ops performs every filesystem step of a replacement; it must outlive
-    // this object.
-    explicit StoreFile(FileOps& ops) noexcept : m_ops(ops) {}
+    // this object. backupLimit: how many numbered backups a replacement
+    // keeps (0: it makes none).
+    explicit StoreFile(FileOps& ops, int backupLimit = 0) noexcept : m_ops(ops), m_backupLimit(backupLimit) {}
 
     // Feeds the file at path to sink. Throws std::bad_alloc (from its buffer
     // or from sink), having fed sink a part of the file or nothing.
@@ -85,8 +105,16 @@ private:
     // Opens the store for reading: the descriptor, or none with outcome set
     // to Missing or Unreadable. Every check on what the path names lives here.
     static UniqueFd openForReading(const std::string& path, ReadOutcome& outcome);
+    // Gives the temporary file the old store's owner and group where they
+    // differ from ours; false only when root could not.
+    bool keepOwner(int fd, const struct stat* old);
+    enum class SecondName { Linked, Unsupported, Failed };
+    // Links the store to `second` (built as a temporary name plus ".old")
+    // with fresh random characters.
+    SecondName linkSecond(const std::string& store, std::string& second);
     bool writeAll(int fd, Source& source);
     bool writeAll(int fd, std::string_view text);
 
     FileOps& m_ops;
+    int m_backupLimit;
 };

@@ -6,12 +6,16 @@
 //      not empty and absolute (a relative value is ignored, as the XDG base
 //      directory rules ask);
 //   3. else $HOME/.local/share/quorvel/programs.tsv, with the home folder of
-//      the user's account when HOME is unset or empty.
+//      the user's account when HOME is unset, empty or relative.
 //
 // A relative path is made absolute against the working folder at resolution,
 // so a later change of folder does not move the store. The path must name a
 // file: one ending in "/", ".", or ".." is refused. The lock file is the
 // store's path with ".lock" appended, in the same folder.
+//
+// Board::open then calls, in this order: createFolder, resolveLinks (after
+// which every path names the real store and its real folder) and
+// folderTrust.
 
 #include <optional>
 #include <string>
@@ -38,8 +42,28 @@ public:
     // component exists but is not a folder, or a folder cannot be made.
     FolderOutcome createFolder() const;
 
+    enum class LinkOutcome {
+        Resolved,  // the paths now name the real store (which may not exist yet)
+        Failed,    // a folder cannot be resolved, a link is broken off or loops
+        Untrusted, // a link or a folder on the way fails folderTrust's rules
+    };
+    // Follows the store path's symbolic links (at most 40), so that a save
+    // writes through to the target, as editors do, and two paths to one store
+    // take one lock. The folder is made canonical (realpath) first. A link is
+    // followed only when it belongs to this user or to root, and only out of
+    // and into trusted folders. A dangling link names the store to create.
+    // Throws std::bad_alloc.
+    LinkOutcome resolveLinks();
+
+    enum class Trust { Trusted, Untrusted };
+    // Like ssh with ~/.ssh: the store's folder must belong to this user or to
+    // root (run as root: to anyone, so that root can save a user's store),
+    // and must not be writable by its group or others unless it is sticky.
+    Trust folderTrust() const;
+
 private:
     StoreLocation() = default;
+    void setPath(std::string folder, std::string fileName);
 
     std::string m_storePath;
     std::string m_folder;

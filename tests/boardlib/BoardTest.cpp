@@ -6,7 +6,7 @@
 #include <iterator>
 
 namespace {
-constexpr const char* kVariables[] = {"DBDVBX_STORE", "XDG_DATA_HOME", "HOME"};
+constexpr const char* kVariables[] = {"DBDVBX_STORE", "XDG_DATA_HOME", "HOME", "DBDVBX_BACKUPS"};
 }
 
 void BoardTest::SetUp()

@@ -66,6 +66,7 @@ std::vector<MalformedRow> malformedRows()
     std::string withoutLast = good.substr(0, good.rfind('\t'));
     return {
         // The header.
+        {"0 bytes: a truncated store, since a save writes the header", ""},
         {"misspelled header", "Channel\tNAME" + std::string(kStoreHeader.substr(12)) + good + "\n"},
         {"header missing its last field", headerWithoutNewline().substr(0, kStoreHeader.rfind('\t')) + "\n"},
         {"header with an extra field", headerWithoutNewline() + "\tExtra\n"},
@@ -179,7 +180,6 @@ TEST_F(StoreReadingTest, ValidStoresLoad)
 {
     const std::string four = join(goodFields());
     const AcceptedRow rows[] = {
-        {"empty file", "", {}},
         {"header only", std::string(kStoreHeader), {}},
         {"entries out of channel order", storeWithLine(four).replace(kStoreHeader.size(), 1, "7"), {4, 7}},
         {"channel with leading zeros", storeWithLine("0009" + four.substr(1)), {1, 9}},

@@ -15,25 +15,29 @@
 
 namespace {
 
-enum class Step { CreateTemp, SetMode, Write, Sync, Close, Link, Rename, SyncFolder };
+enum class Step { CreateTemp, SetMode, Write, Sync, Close, Link, Exchange, Rename, SyncFolder };
 
 const char* stepName(Step step)
 {
-    constexpr const char* kNames[] = {"create temp", "set mode", "write", "sync", "close", "link", "rename", "sync folder"};
+    constexpr const char* kNames[] = {"create temp", "set mode", "write",  "sync",       "close",
+                                      "link",        "exchange", "rename", "sync folder"};
     return kNames[static_cast<int>(step)];
 }
 
-constexpr Step kAllSteps[] = {Step::CreateTemp, Step::SetMode, Step::Write, Step::Sync,
-                              Step::Close, Step::Link, Step::Rename, Step::SyncFolder};
+// Whether the filesystem can swap two names in one step (RENAME_EXCHANGE).
+enum class Swap { Supported, Unsupported };
 
 // The real filesystem, except that one chosen step fails with failError, and
 // writes go out at most maxChunk bytes at a time. A failing write fails on
-// its second call, after a first chunk has reached the temporary file.
+// its second call, after a first chunk has reached the temporary file. A
+// failing link fails every time (as where there are no hard links); only the
+// first exchange can fail, and no rename that puts the old store back: the
+// steps that undo a save must work for it to be undone.
 class FaultyFileOps : public PosixFileOps {
 public:
     explicit FaultyFileOps(std::optional<Step> failing = std::nullopt, std::size_t maxChunk = 4096,
-                           int failError = EIO)
-        : m_failing(failing), m_maxChunk(maxChunk), m_failError(failError)
+                           int failError = EIO, Swap swap = Swap::Supported)
+        : m_failing(failing), m_maxChunk(maxChunk), m_failError(failError), m_swap(swap)
     {
     }
 
@@ -61,12 +65,18 @@ public:
     {
         return fails(Step::Link) ? -1 : PosixFileOps::link(from, to);
     }
+    int exchange(const std::string& first, const std::string& second) override
+    {
+        if (m_swap == Swap::Unsupported) {
+            errno = EINVAL;
+            return -1;
+        }
+        return !reached(Step::Exchange) && fails(Step::Exchange) ? -1 : PosixFileOps::exchange(first, second);
+    }
     int rename(const std::string& from, const std::string& to) override
     {
-        // Only the step that commits the new store fails, not a restore.
-        if (from.size() > 4 && from.compare(from.size() - 4, 4, ".old") == 0)
-            return PosixFileOps::rename(from, to);
-        return fails(Step::Rename) ? -1 : PosixFileOps::rename(from, to);
+        const bool undo = from.ends_with(".old") || from.ends_with("~");
+        return !undo && fails(Step::Rename) ? -1 : PosixFileOps::rename(from, to);
     }
     int syncFolder(const std::string& folder) override
     {
@@ -86,8 +96,23 @@ private:
     std::optional<Step> m_failing;
     std::size_t m_maxChunk;
     int m_failError;
+    Swap m_swap;
     int m_writes = 0;
     std::vector<Step> m_steps;
+};
+
+// The ways a save goes: with or without the swap, with or without backups.
+struct SaveMode {
+    const char* description;
+    Swap swap;
+    int backups;
+};
+
+constexpr SaveMode kSaveModes[] = {
+    {"swap, no backups", Swap::Supported, 0},
+    {"swap, backups", Swap::Supported, 3},
+    {"no swap, no backups", Swap::Unsupported, 0},
+    {"no swap, backups", Swap::Unsupported, 3},
 };
 
 class StoreSavingTest : public BoardTest {
@@ -103,58 +128,92 @@ protected:
         EXPECT_EQ(::stat(storePath().c_str(), &info), 0);
         return info.st_mode & 07777;
     }
+
+    // The steps a save that nothing disturbs takes, each once, in order;
+    // the folder is emptied afterwards.
+    std::vector<Step> stepsOfASave(const SaveMode& mode, std::optional<std::string> oldText) const
+    {
+        if (oldText)
+            writeFile(storePath(), *oldText);
+        FaultyFileOps ops(std::nullopt, 4096, EIO, mode.swap);
+        EXPECT_EQ(StoreFile(ops, mode.backups).replace(location(), newText()), StoreFile::WriteOutcome::Written);
+        for (const std::string& name : listFolder(folder()))
+            ::unlink((folder() + "/" + name).c_str());
+        std::vector<Step> steps;
+        for (const Step step : ops.steps()) {
+            if (std::find(steps.begin(), steps.end(), step) == steps.end())
+                steps.push_back(step);
+        }
+        return steps;
+    }
 };
 
 TEST_F(StoreSavingTest, FailedStepLeavesTheOldStoreAndNoStrayFile)
 {
     const std::string oldText = std::string(kStoreHeader) + "old contents\n";
-    for (const Step step : kAllSteps) {
-        SCOPED_TRACE(stepName(step));
-        writeFile(storePath(), oldText);
-        ASSERT_EQ(::chmod(storePath().c_str(), 0640), 0);
-        FaultyFileOps ops(step);
+    for (const SaveMode& mode : kSaveModes) {
+        SCOPED_TRACE(mode.description);
+        const std::vector<Step> steps = stepsOfASave(mode, oldText);
+        EXPECT_TRUE(std::find(steps.begin(), steps.end(), mode.swap == Swap::Supported ? Step::Exchange : Step::Rename)
+                    != steps.end());
+        for (const Step step : steps) {
+            SCOPED_TRACE(stepName(step));
+            writeFile(storePath(), oldText);
+            ASSERT_EQ(::chmod(storePath().c_str(), 0640), 0);
+            FaultyFileOps ops(step, 4096, EIO, mode.swap);
 
-        EXPECT_EQ(StoreFile(ops).replace(location(), newText()), StoreFile::WriteOutcome::NotWritten);
+            EXPECT_EQ(StoreFile(ops, mode.backups).replace(location(), newText()), StoreFile::WriteOutcome::NotWritten);
 
-        EXPECT_TRUE(ops.reached(step));
-        EXPECT_EQ(readFile(storePath()), oldText);
-        EXPECT_EQ(storeMode(), 0640u);
-        EXPECT_EQ(listFolder(folder()), std::set<std::string>{"programs.tsv"});
+            EXPECT_TRUE(ops.reached(step));
+            EXPECT_EQ(readFile(storePath()), oldText);
+            EXPECT_EQ(storeMode(), 0640u);
+            EXPECT_EQ(listFolder(folder()), std::set<std::string>{"programs.tsv"});
+        }
     }
 }
 
 TEST_F(StoreSavingTest, FailedFirstSaveLeavesNoFileAtAll)
 {
-    for (const Step step : kAllSteps) {
-        if (step == Step::Link)
-            continue;  // nothing to keep without an old store
-        SCOPED_TRACE(stepName(step));
-        FaultyFileOps ops(step);
+    for (const SaveMode& mode : kSaveModes) {
+        SCOPED_TRACE(mode.description);
+        for (const Step step : stepsOfASave(mode, std::nullopt)) {
+            SCOPED_TRACE(stepName(step));
+            FaultyFileOps ops(step, 4096, EIO, mode.swap);
 
-        EXPECT_EQ(StoreFile(ops).replace(location(), newText()), StoreFile::WriteOutcome::NotWritten);
+            EXPECT_EQ(StoreFile(ops, mode.backups).replace(location(), newText()), StoreFile::WriteOutcome::NotWritten);
 
-        EXPECT_TRUE(ops.reached(step));
-        EXPECT_TRUE(listFolder(folder()).empty());
+            EXPECT_TRUE(ops.reached(step));
+            EXPECT_TRUE(listFolder(folder()).empty());
+        }
     }
 }
 
 TEST_F(StoreSavingTest, ReplacementIsFlushedBeforeAndAfterTheRename)
 {
-    writeFile(storePath(), "old\n");
-    ASSERT_EQ(::chmod(storePath().c_str(), 0604), 0);
-    FaultyFileOps ops(std::nullopt, 7);  // short writes: the writer must loop
+    for (const SaveMode& mode : kSaveModes) {
+        SCOPED_TRACE(mode.description);
+        writeFile(storePath(), "old\n");
+        ASSERT_EQ(::chmod(storePath().c_str(), 0604), 0);
+        FaultyFileOps ops(std::nullopt, 7, EIO, mode.swap);  // short writes: the writer must loop
 
-    ASSERT_EQ(StoreFile(ops).replace(location(), newText()), StoreFile::WriteOutcome::Written);
+        ASSERT_EQ(StoreFile(ops, mode.backups).replace(location(), newText()), StoreFile::WriteOutcome::Written);
 
-    EXPECT_EQ(readFile(storePath()), newText());
-    EXPECT_EQ(storeMode(), 0604u);
-    EXPECT_EQ(listFolder(folder()), std::set<std::string>{"programs.tsv"});
-    const std::vector<Step>& steps = ops.steps();
-    const auto at = [&steps](Step step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
-    const auto lastWrite = steps.rend() - std::find(steps.rbegin(), steps.rend(), Step::Write) - 1;
-    EXPECT_LT(lastWrite, at(Step::Sync));
-    EXPECT_LT(at(Step::Sync), at(Step::Rename));
-    EXPECT_LT(at(Step::Rename), at(Step::SyncFolder));
+        EXPECT_EQ(readFile(storePath()), newText());
+        EXPECT_EQ(storeMode(), 0604u);
+        std::set<std::string> expected{"programs.tsv"};
+        if (mode.backups > 0)
+            expected.insert("programs.tsv.~1~");
+        EXPECT_EQ(listFolder(folder()), expected);
+        const std::vector<Step>& steps = ops.steps();
+        const auto at = [&steps](Step step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
+        const auto lastWrite = steps.rend() - std::find(steps.rbegin(), steps.rend(), Step::Write) - 1;
+        const Step commit = mode.swap == Swap::Supported ? Step::Exchange : Step::Rename;
+        EXPECT_LT(lastWrite, at(Step::Sync));
+        EXPECT_LT(at(Step::Sync), at(commit));
+        EXPECT_LT(at(commit), at(Step::SyncFolder));
+        for (const std::string& name : listFolder(folder()))
+            ::unlink((folder() + "/" + name).c_str());
+    }
 }
 
 TEST_F(StoreSavingTest, FirstStoreIsPrivateToItsOwner)
@@ -167,9 +226,9 @@ TEST_F(StoreSavingTest, FirstStoreIsPrivateToItsOwner)
 TEST_F(StoreSavingTest, FilesystemWithoutHardLinksStillSaves)
 {
     writeFile(storePath(), "old\n");
-    FaultyFileOps ops(Step::Link, 4096, EPERM);
+    FaultyFileOps ops(Step::Link, 4096, EPERM, Swap::Unsupported);
 
-    EXPECT_EQ(StoreFile(ops).replace(location(), newText()), StoreFile::WriteOutcome::Written);
+    EXPECT_EQ(StoreFile(ops, 3).replace(location(), newText()), StoreFile::WriteOutcome::Written);
 
     EXPECT_EQ(readFile(storePath()), newText());
     EXPECT_EQ(listFolder(folder()), std::set<std::string>{"programs.tsv"});

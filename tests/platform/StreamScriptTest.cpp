@@ -121,6 +121,9 @@ TEST(StreamScript, ALineThatCannotBeUnderstoodIsReportedWithItsNumberAndEndsTheS
         {"key Hyper+Q", "script line 4: unknown key 'Hyper+Q'"},
         {"key Shift+", "script line 4: unknown key 'Shift+'"},
         {"key", "script line 4: unknown key ''"},
+        {"close now", "script line 4: extra words after 'close': 'now'"},
+        {"state all", "script line 4: extra words after 'state': 'all'"},
+        {"close \x1B[2J", "script line 4: extra words after 'close': '\\x1B[2J'"},
     };
     for (const BadLineRow& row : rows) {
         SCOPED_TRACE(row.line);
@@ -135,6 +138,53 @@ TEST(StreamScript, ALineThatCannotBeUnderstoodIsReportedWithItsNumberAndEndsTheS
         EXPECT_EQ(errors.str(), std::string(row.error) + "\n");
         EXPECT_TRUE(dlg.host.commands.empty()) << "the line after the bad one ran";
         EXPECT_EQ(out.str().rfind("state focus=", 0), 0u);
+    }
+}
+
+TEST(StreamScript, BlanksAfterAWordlessActionAreNoWords)
+{
+    TestDialog dlg;
+    std::istringstream in("state \t\nclose \n");
+    std::ostringstream out;
+    std::ostringstream errors;
+    StreamScript script(in, out, errors);
+    EXPECT_TRUE(script.runNext(dlg.window));
+    EXPECT_TRUE(script.runNext(dlg.window));
+    EXPECT_EQ(dlg.host.commands, std::vector<UINT>{IDCANCEL});
+    EXPECT_EQ(out.str().rfind("state focus=", 0), 0u);
+}
+
+TEST(StreamScript, AHugeBadLineIsRepeatedCutTo200Bytes)
+{
+    struct Row {
+        const char* name;
+        std::string line;
+        std::string echoed;
+    };
+    const std::string a200(200, 'a');
+    const std::string euro = "\xE2\x82\xAC";  // 3 bytes
+    const Row rows[] = {
+        {"10 MB action", std::string(10'000'000, 'x'), std::string(200, 'x') + "..."},
+        {"exactly 200 bytes", "click " + a200, a200},
+        {"201 bytes", "click " + a200 + "b", a200 + "..."},
+        {"cut inside a character backs up to its start", "key " + std::string(199, 'k') + euro,
+         std::string(199, 'k') + "..."},
+        {"a control byte counts as one byte", "key " + std::string(199, 'k') + "\x01z",
+         std::string(199, 'k') + "\\x01..."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestDialog dlg;
+        std::istringstream in(row.line + "\n");
+        std::ostringstream out;
+        std::ostringstream errors;
+        StreamScript script(in, out, errors);
+        EXPECT_FALSE(script.runNext(dlg.window));
+        const std::string error = errors.str();
+        const auto open = error.find('\'');
+        ASSERT_NE(open, std::string::npos) << error.substr(0, 300);
+        EXPECT_EQ(error.substr(open), "'" + row.echoed + "'\n");
+        EXPECT_LT(error.size(), 300u);
     }
 }
 

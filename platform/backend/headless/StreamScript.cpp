@@ -35,6 +35,10 @@ std::pair<std::string_view, std::string_view> splitWord(std::string_view line)
     return {line.substr(0, blank), line.substr(blank + 1)};
 }
 
+// The most of a bad line that an error message repeats: a huge line must
+// not become a huge error.
+constexpr std::size_t kEchoLimit = 200;
+
 }  // namespace
 
 StreamScript::StreamScript(std::istream& input, std::ostream& output, std::ostream& errors)
@@ -76,10 +80,10 @@ bool StreamScript::runLine(DialogWindow& dialog, std::string_view line)
         const auto [idText, text] = splitWord(rest);
         Control* control = controlOf(idText);
         if (control == nullptr || !control->isEdit())
-            return fail("no edit with id '" + std::string(idText) + "'");
+            return fail("no edit with id '" + echo(idText) + "'");
         dialog.setFocus(control, FocusReason::Mouse);
         if (dialog.focus() != control)
-            return fail("edit " + std::string(idText) + " cannot take the focus");
+            return fail("edit " + echo(idText) + " cannot take the focus");
         control->selectAll();
         const std::string typed = unescape(text);
         if (typed.empty())
@@ -91,19 +95,23 @@ bool StreamScript::runLine(DialogWindow& dialog, std::string_view line)
     } else if (verb == "click") {
         Control* control = controlOf(rest);
         if (control == nullptr)
-            return fail("no control with id '" + std::string(rest) + "'");
+            return fail("no control with id '" + echo(rest) + "'");
         dialog.click(control->id());
     } else if (verb == "key") {
         const auto event = parseKey(rest);
         if (!event)
-            return fail("unknown key '" + std::string(rest) + "'");
+            return fail("unknown key '" + echo(rest) + "'");
         dialog.key(*event);
-    } else if (verb == "close") {
-        dialog.closeRequest();
-    } else if (verb == "state") {
-        printState(dialog, m_output);
+    } else if (verb == "close" || verb == "state") {
+        // These take no words; "close now" is a mistake, not a close.
+        if (rest.find_first_not_of(" \t") != std::string_view::npos)
+            return fail("extra words after '" + std::string(verb) + "': '" + echo(rest) + "'");
+        if (verb == "close")
+            dialog.closeRequest();
+        else
+            printState(dialog, m_output);
     } else {
-        return fail("unknown action '" + std::string(verb) + "'");
+        return fail("unknown action '" + echo(verb) + "'");
     }
     m_output.flush();
     return true;
@@ -164,6 +172,23 @@ std::string StreamScript::quote(std::string_view text)
     }
     quoted += '"';
     return quoted;
+}
+
+std::string StreamScript::echo(std::string_view text)
+{
+    std::size_t cut = text.size();
+    if (cut > kEchoLimit) {
+        cut = kEchoLimit;
+        // Back up to the start of a UTF-8 sequence, so the cut leaves whole
+        // characters.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    std::string shown = quote(text.substr(0, cut));
+    shown = shown.substr(1, shown.size() - 2);  // the bytes as quote escapes them, without its quotes
+    if (cut < text.size())
+        shown += "...";
+    return shown;
 }
 
 std::string StreamScript::unescape(std::string_view text)

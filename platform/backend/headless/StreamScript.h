@@ -13,6 +13,7 @@
 //   close           a close request (close box, Alt+F4)
 //   state           print the dialog's state
 //   # ...           a comment; blank lines are ignored
+// Words after close or state make the line a bad one.
 //
 // Output lines:
 //   message "CAPTION" "TEXT"                    a message box (answered OK)
@@ -20,8 +21,11 @@
 //   control ID KIND enabled|disabled [checked|unchecked] "TEXT"
 //   end                                         the end of a state dump
 //   ended RESULT                                the dialog ended
-// A line that cannot be understood is reported on the error stream and ends
-// the script; so is the end of the input while the dialog is still open.
+// A line that cannot be understood is reported on the error stream with its
+// line number and ends the script; so is the end of the input while the
+// dialog is still open. A report repeats at most 200 bytes of the line's
+// words (cut at a character boundary and marked "..."), with control bytes
+// escaped as quote() does.
 
 #include "platform/backend/headless/ScriptSource.h"
 
@@ -44,6 +48,9 @@ public:
     // The script's escapes undone: \t \n \r \\ \" and \xHH, every one that
     // quote writes; any other backslash stands for itself.
     static std::string unescape(std::string_view text);
+    // Text as an error message repeats it: the first 200 bytes (whole UTF-8
+    // characters), "..." when cut, control bytes, \ and " escaped as in quote.
+    static std::string echo(std::string_view text);
 
 private:
     bool fail(const std::string& message);

@@ -1,0 +1,48 @@
+#pragma once
+// The numbered backups of a store: "<name>.~N~" beside it, N counting up
+// from 1 across saves, so a number keeps naming the same backup while newer
+// ones come and older ones go. Before a save replaces the store, the old
+// store gets the next number (by hard link, see StoreFile); after the save
+// the oldest are removed until `limit` remain.
+//
+// The limit comes from DBDVBX_BACKUPS when the board opens: a decimal number
+// from 0 to 1000, blanks around allowed; 0 turns new backups off (existing
+// ones are left alone). Unset, empty or any other value: 10.
+
+#include "boardlib/StoreLocation.h"
+
+#include <string>
+#include <vector>
+
+class StoreBackups {
+public:
+    static constexpr int kDefaultLimit = 10;
+    static constexpr int kMostLimit = 1000;
+
+    static int limitFromEnvironment() noexcept;
+
+    // location must outlive this object.
+    StoreBackups(const StoreLocation& location, int limit) noexcept : m_location(location), m_limit(limit) {}
+
+    int limit() const noexcept { return m_limit; }
+    // The numbers of the backups there are, ascending: regular files only
+    // (a link or folder of that name is not a backup). Throws std::bad_alloc.
+    std::vector<int> numbers() const;
+    // The path of backup `number`. Throws std::bad_alloc.
+    std::string pathOf(int number) const;
+    // The path the next backup takes (one above the highest name of the
+    // pattern, whatever it names; 1 for the first); empty when the numbers
+    // have run out. Throws std::bad_alloc.
+    std::string nextPath() const;
+    // The paths of the oldest backups that must go once one more is made, so
+    // that `limit` remain; none when the limit is 0 (backups are off, not to
+    // be cleared). Throws std::bad_alloc.
+    std::vector<std::string> dueForRemoval() const;
+
+private:
+    enum class Kinds { RegularFiles, Any };
+    std::vector<int> scan(Kinds kinds) const;
+
+    const StoreLocation& m_location;
+    int m_limit;
+};
