@@ -29,15 +29,17 @@ constexpr std::pair<std::string_view, fe_code_rate> kCodeRates[] = {
     {"5/6", FEC_5_6},   {"6/7", FEC_6_7}, {"7/8", FEC_7_8},   {"8/9", FEC_8_9},   {"AUTO", FEC_AUTO},
     {"3/5", FEC_3_5},   {"9/10", FEC_9_10}, {"2/5", FEC_2_5},
 };
+// In the order of dvbv5::Key, then the keys no record field has.
 constexpr std::string_view kKeys[] = {
-    "SERVICE_ID", "NETWORK_ID", "TRANSPORT_ID", "VIDEO_PID", "AUDIO_PID", "VCHANNEL", "LNB", "SAT_NUMBER",
-    "DISEQC_WAIT", "FREQ_BPF", "FREQUENCY", "MODULATION", "POLARIZATION", "SYMBOL_RATE", "INNER_FEC",
-    "ROLLOFF", "PILOT", "INVERSION", "STREAM_ID", "DELIVERY_SYSTEM", "BANDWIDTH_HZ", "CODE_RATE_HP",
-    "CODE_RATE_LP", "TRANSMISSION_MODE", "GUARD_INTERVAL", "HIERARCHY", "INTERLEAVING", "COUNTRY",
-    "SCRAMBLING_SEQUENCE_INDEX", "LNA",
+    "SERVICE_ID", "NETWORK_ID", "TRANSPORT_ID", "VIDEO_PID", "AUDIO_PID", "FREQUENCY", "MODULATION",
+    "POLARIZATION", "SYMBOL_RATE", "INNER_FEC", "CODE_RATE_HP", "DELIVERY_SYSTEM",
+    "VCHANNEL", "LNB", "SAT_NUMBER", "DISEQC_WAIT", "FREQ_BPF", "ROLLOFF", "PILOT", "INVERSION", "STREAM_ID",
+    "BANDWIDTH_HZ", "CODE_RATE_LP", "TRANSMISSION_MODE", "GUARD_INTERVAL", "HIERARCHY", "INTERLEAVING",
+    "COUNTRY", "SCRAMBLING_SEQUENCE_INDEX", "LNA",
 };
 // clang-format on
 static_assert(std::size(kKeys) <= 64, "a reader marks the keys it has seen in 64 bits");
+static_assert(kKeys[static_cast<int>(dvbv5::Key::DeliverySystem)] == "DELIVERY_SYSTEM");
 
 template <typename Table>
 auto fromName(const Table& table, std::string_view name)

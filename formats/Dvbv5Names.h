@@ -19,6 +19,22 @@ std::string_view codeRateName(DWORD codeRate);
 // The keys libdvbv5 knows: a number below 64 for each single key, kKeyFamily
 // for the families (PID_xx, ISDBT_..., ATSCMH_...), which may repeat, and
 // kUnknownKey for any other, which is an error.
+// The single keys a reader handles itself, by their keyIndex.
+enum class Key {
+    ServiceId,
+    NetworkId,
+    TransportId,
+    VideoPid,
+    AudioPid,
+    Frequency,
+    Modulation,
+    Polarization,
+    SymbolRate,
+    InnerFec,
+    CodeRateHp,
+    DeliverySystem,
+    FirstUncarried
+};
 inline constexpr int kKeyFamily = -2;
 inline constexpr int kUnknownKey = -1;
 int keyIndex(std::string_view key);

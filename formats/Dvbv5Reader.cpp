@@ -148,47 +148,49 @@ void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::siz
         error(lineNumber, std::string(key) + " = " + std::string(value) + ": " + std::string(what));
     };
 
-    if (key == "DELIVERY_SYSTEM") {
+    using dvbv5::Key;
+    const auto known = static_cast<Key>(index);
+    if (index >= 0 && known == Key::DeliverySystem) {
         section.system = dvbv5::deliverySystemFromName(value);
         if (!section.system)
             bad("not a delivery system libdvbv5 knows");
-    } else if (key == "FREQUENCY") {
+    } else if (index >= 0 && known == Key::Frequency) {
         section.frequency = parsedNumber(value, UINT_MAX);
         if (!section.frequency)
             bad("not a frequency from 0 to 4294967295");
-    } else if (key == "SYMBOL_RATE") {
+    } else if (index >= 0 && known == Key::SymbolRate) {
         const auto rate = parsedNumber(value, UINT_MAX);
         if (!rate)
             bad("not a symbol rate from 0 to 4294967295");
         entry.dwSymbolrate = rate.value_or(0);
-    } else if (key == "MODULATION") {
+    } else if (index >= 0 && known == Key::Modulation) {
         section.modulation = dvbv5::modulationFromName(value);
         if (!section.modulation)
             bad("not a modulation libdvbv5 knows");
-    } else if (key == "INNER_FEC" || key == "CODE_RATE_HP") {
+    } else if (index >= 0 && (known == Key::InnerFec || known == Key::CodeRateHp)) {
         const auto rate = dvbv5::codeRateFromName(value);
         if (!rate)
             bad("not a code rate libdvbv5 knows");
-        (key == "INNER_FEC" ? section.innerFec : section.codeRateHp) = rate;
-    } else if (key == "POLARIZATION") {
+        (known == Key::InnerFec ? section.innerFec : section.codeRateHp) = rate;
+    } else if (index >= 0 && known == Key::Polarization) {
         if (value == "LEFT" || value == "RIGHT")
             m_losses.note("took circular polarisation as linear (L horizontal, R vertical)");
         if (value == "VERTICAL" || value == "RIGHT")
             entry.bVerticalPos = 1;
         else if (value != "HORIZONTAL" && value != "LEFT" && value != "OFF")
             bad("not HORIZONTAL, VERTICAL, LEFT, RIGHT or OFF");
-    } else if (key == "SERVICE_ID" || key == "NETWORK_ID" || key == "TRANSPORT_ID") {
+    } else if (index >= 0 && (known == Key::ServiceId || known == Key::NetworkId || known == Key::TransportId)) {
         const auto id = parsedNumber(value, 0xFFFF);
         if (!id)
             bad("not a number from 0 to 65535");
         const WORD word = static_cast<WORD>(id.value_or(0));
-        (key == "SERVICE_ID" ? entry.wServiceID : key == "NETWORK_ID" ? entry.wNWID : entry.wTSID) = word;
-    } else if (key == "VIDEO_PID" || key == "AUDIO_PID") {
+        (known == Key::ServiceId ? entry.wServiceID : known == Key::NetworkId ? entry.wNWID : entry.wTSID) = word;
+    } else if (index >= 0 && (known == Key::VideoPid || known == Key::AudioPid)) {
         std::size_t count = 0;
         const auto pid = firstPid(value, count);
         if (!pid)
             bad("not a list of PIDs from 0 to 65535");
-        if (key == "VIDEO_PID") {
+        if (known == Key::VideoPid) {
             entry.wVideoPID = pid.value_or(0);
             if (count > 1)
                 m_losses.note("kept the first of several video PIDs");
@@ -197,7 +199,7 @@ void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::siz
             if (count > 1)
                 m_losses.note("kept the first of several audio PIDs");
         }
-    } else if (key.starts_with("PID_")) {
+    } else if (index == dvbv5::kKeyFamily && key.starts_with("PID_")) {
         m_losses.note("dropped the other PIDs (PID_xx)");
     } else {
         for (const UncarriedKey& uncarried : kUncarried) {

@@ -1,5 +1,7 @@
 #include "formats/TextLines.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,8 +52,22 @@ std::optional<ChannelFileError> findTextProblem(std::string_view text)
     std::size_t lineStart = 0;
     bool blank = true;
     for (std::size_t i = 0; i < text.size();) {
+        // Printable ASCII, by far the most of any channel file: eight bytes
+        // at a time while none is below ' ' or above '~'.
+        if (i + 8 <= text.size() && i + 8 - lineStart < kMaxLineLength) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            constexpr std::uint64_t ones = 0x0101010101010101u;
+            constexpr std::uint64_t highs = 0x8080808080808080u;
+            const std::uint64_t below = (word - ones * 0x20) & ~word & highs;
+            const std::uint64_t above = ((word + ones) | word) & highs;
+            if ((below | above) == 0) {
+                blank = blank && word == ones * 0x20;
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
-        // Printable ASCII, by far the most of any channel file.
         if (c > 0x20 && c < 0x7F && i - lineStart < kMaxLineLength) {
             blank = false;
             ++i;
@@ -108,9 +124,13 @@ void splitFields(std::string_view text, char separator, std::vector<std::string_
 
 std::string_view trimmed(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    // By hand: find_first_not_of searches its set once per character.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
 }
