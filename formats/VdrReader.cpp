@@ -67,16 +67,17 @@ bool pidList(std::string_view text, std::vector<PidItem>& pids)
 {
     if (text.empty())
         return true;
-    std::vector<std::string_view> items;
-    splitFields(text, ',', items);
-    for (std::string_view item : items) {
-        const auto parsed = pidItem(item);
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const auto parsed = pidItem(text.substr(0, comma));
         if (!parsed)
             return false;
         if (parsed->pid != 0 || parsed->described)
             pids.push_back(*parsed);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
     }
-    return true;
 }
 
 }  // namespace
@@ -282,15 +283,18 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
     }
 
     // CAIDs: hexadecimal, ',' between them; the record has no field.
-    std::vector<std::string_view> caids;
-    splitFields(fields[8], ',', caids);
-    for (std::string_view caid : caids) {
+    for (std::string_view caids = fields[8];;) {
+        const std::size_t comma = caids.find(',');
+        const std::string_view caid = caids.substr(0, comma);
+        caids.remove_prefix(comma == std::string_view::npos ? caids.size() : comma + 1);
         unsigned int value = 0;
         const auto [ptr, ec] = std::from_chars(caid.data(), caid.data() + caid.size(), value, 16);
         if (caid.empty() || ec != std::errc() || ptr != caid.data() + caid.size() || value > 0xFFFF)
             return fail("CAID '" + std::string(fields[8]) + "' is not a list of hexadecimal CA system ids");
         if (value != 0)
             m_losses.note("dropped the CA system ids");
+        if (comma == std::string_view::npos)
+            break;
     }
 
     const auto sid = number(fields[9], 0xFFFF);
