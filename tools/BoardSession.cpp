@@ -27,6 +27,8 @@ std::string BoardSession::describe(DVBErrReturn code)
     case DVB_ERR_STORE_NOT_WRITTEN: text = "the store could not be written; the old one is intact"; break;
     case DVB_ERR_STORE_UNAVAILABLE: text = "the store's folder or lock file cannot be set up"; break;
     case DVB_ERR_OUT_OF_MEMORY: text = "the board library ran out of memory"; break;
+    case DVB_ERR_STORE_TOO_LARGE: text = "the store is larger than 2 GiB"; break;
+    case DVB_ERR_NO_SUCH_BACKUP: text = "no backup has that number"; break;
     default: text = "unknown error"; break;
     }
     return std::string(text) + " (code " + std::to_string(static_cast<unsigned>(code)) + ")";

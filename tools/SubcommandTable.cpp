@@ -1,9 +1,11 @@
 #include "tools/SubcommandTable.h"
 
+#include "tools/BackupsCommand.h"
 #include "tools/CheckCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ImportCommand.h"
 #include "tools/ListCommand.h"
+#include "tools/RestoreCommand.h"
 #include "tools/ShowCommand.h"
 
 #include <array>
@@ -23,6 +25,8 @@ constexpr std::array kFactories = {
     &make<ImportCommand>,
     &make<ExportCommand>,
     &make<CheckCommand>,
+    &make<BackupsCommand>,
+    &make<RestoreCommand>,
 };
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// quorvel-store restore N: brings backup N back as the store, through the
+// board library (under its lock, atomically; the store it replaces is itself
+// backed up first).
+
+#include "tools/Subcommand.h"
+
+class RestoreCommand final : public Subcommand {
+public:
+    const SubcommandSpec& spec() const noexcept override;
+    ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
+};
