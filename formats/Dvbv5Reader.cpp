@@ -108,7 +108,7 @@ void Dvbv5Reader::error(std::size_t line, std::string message)
 
 void Dvbv5Reader::openSection(std::string_view line, std::size_t lineNumber)
 {
-    m_section.emplace();
+    m_section = Section{};  // not emplace(): clang judges Section not default-constructible here
     m_section->line = lineNumber;
     m_losses.beginEntry();
     // As libdvbv5 reads it: the name ends at the first ']', blanks before it
