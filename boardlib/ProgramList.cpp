@@ -323,8 +323,7 @@ std::size_t ProgramList::Block::search(int channel, Bound bound) const noexcept
 
 void ProgramList::Block::mark(std::size_t from) noexcept
 {
-    for (std::size_t group = from; group < kMarks; ++group) {
-        const std::size_t first = group * kGroup;
-        marks[group] = first < channels.size() ? channels[first] : INT_MAX;
-    }
+    // Only the groups in use are ever searched.
+    for (std::size_t first = from * kGroup; first < channels.size(); first += kGroup)
+        marks[first / kGroup] = channels[first];
 }

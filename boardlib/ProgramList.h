@@ -68,7 +68,7 @@ private:
     static constexpr std::size_t kGroup = 16;
     static constexpr std::size_t kMarks = kBlockSize / kGroup;
     struct Block {
-        std::array<int, kMarks> marks;  // channels[g * kGroup], INT_MAX past the last group
+        std::array<int, kMarks> marks;  // channels[g * kGroup] for the groups in use
         std::vector<int> channels;      // ascending
         std::vector<Slot> slots;        // channels[i]'s entry at slots[i]
         std::string names;              // the long names' bytes, in no particular order

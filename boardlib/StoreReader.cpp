@@ -7,7 +7,9 @@
 
 namespace {
 
-inline unsigned digitAt(const char* p) noexcept
+// The helpers are inlined into readLine by force: a call per field would cost
+// more than the field.
+[[gnu::always_inline]] inline unsigned digitAt(const char* p) noexcept
 {
     return static_cast<unsigned char>(*p) - unsigned{'0'};  // above 9 for every other byte
 }
@@ -29,7 +31,7 @@ bool valueOfLong(const char* start, const char* end, std::uint64_t limit, std::u
 // terminator. Leading zeros are fine; a sign, a blank or an empty field are
 // not. Every scan stops at the line's "\n" at the latest.
 template <std::uint64_t limit, typename T>
-inline bool readNumber(const char*& p, T& out, char terminator) noexcept
+[[gnu::always_inline]] inline bool readNumber(const char*& p, T& out, char terminator) noexcept
 {
     const char* const start = p;
     unsigned digit = digitAt(p);
@@ -49,12 +51,12 @@ inline bool readNumber(const char*& p, T& out, char terminator) noexcept
 }
 
 template <typename T>
-inline bool readField(const char*& p, T& out) noexcept
+[[gnu::always_inline]] inline bool readField(const char*& p, T& out) noexcept
 {
     return readNumber<(std::uint64_t{1} << (8 * sizeof(T))) - 1>(p, out, '\t');
 }
 
-inline bool readFlag(const char*& p, BYTE& out) noexcept
+[[gnu::always_inline]] inline bool readFlag(const char*& p, BYTE& out) noexcept
 {
     if ((p[0] != '0' && p[0] != '1') || p[1] != '\t')
         return false;
