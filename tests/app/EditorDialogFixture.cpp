@@ -96,6 +96,8 @@ std::vector<std::string> EditorDialogFixture::boxTexts() const
     std::vector<std::string> texts;
     for (const RecordedMessageBox& box : m_backend.messageBoxes()) {
         EXPECT_EQ(box.caption, "quorvel") << "box: " << box.text;
+        // An OK box without an icon flag: the class library's warning sign.
+        EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION) << "box: " << box.text;
         texts.push_back(box.text);
     }
     return texts;

@@ -1,10 +1,11 @@
-// The scripted mode's stream: quoting of texts, the state dump, and lines
-// that cannot be understood.
+// The scripted mode's stream: quoting of texts, the state dump, the message
+// line, and lines that cannot be understood.
 
 #include "TestDialogTemplate.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/StreamScript.h"
+#include "platform/window/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,19 @@ TEST(StreamScript, ALineThatCannotBeUnderstoodIsReportedWithItsNumberAndEndsTheS
         EXPECT_TRUE(dlg.host.commands.empty()) << "the line after the bad one ran";
         EXPECT_EQ(out.str().rfind("state focus=", 0), 0u);
     }
+}
+
+TEST(StreamScript, AMessageLineNamesTheIconThenQuotesCaptionAndText)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream errors;
+    StreamScript script(in, out, errors);
+    script.messageBoxShown(MessageBoxWindow("quorvel", "Error on \"X\"", MB_OK | MB_ICONEXCLAMATION));
+    script.messageBoxShown(MessageBoxWindow("probe", "plain", MB_OK));
+    EXPECT_EQ(out.str(), R"(message warning "quorvel" "Error on \"X\""
+message none "probe" "plain"
+)");
 }
 
 TEST(StreamScript, TheEndOfInputEndsTheScriptAndSaysWhy)

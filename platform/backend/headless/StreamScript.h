@@ -15,7 +15,8 @@
 //   # ...           a comment; blank lines are ignored
 //
 // Output lines:
-//   message "CAPTION" "TEXT"                    a message box (answered OK)
+//   message ICON "CAPTION" "TEXT"               a message box (answered OK);
+//                                               ICON: warning or none
 //   state focus=ID                              then one line a control:
 //   control ID KIND enabled|disabled [checked|unchecked] "TEXT"
 //   end                                         the end of a state dump

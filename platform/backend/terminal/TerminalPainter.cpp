@@ -13,6 +13,16 @@ namespace {
 // Message boxes wrap their text at this many cells, or narrower on a narrow terminal.
 constexpr int kBoxTextCells = 56;
 
+// The warning sign left of a box's text, in plain ASCII so that every
+// terminal draws it; the text keeps a column of its own right of it.
+constexpr std::string_view kWarningMarker = "/!\\";
+constexpr int kMarkerColumn = 4;  // the marker and a blank
+
+int markerColumn(const MessageBoxWindow& box)
+{
+    return box.icon() == MessageIcon::Warning ? kMarkerColumn : 0;
+}
+
 std::string_view firstLine(std::string_view text)
 {
     return text.substr(0, text.find('\n'));
@@ -31,11 +41,12 @@ struct BoxLayout {
 BoxLayout layoutBox(const MessageBoxWindow& box, int maxTextCells)
 {
     BoxLayout layout;
-    layout.lines = GlyphLine::wrap(box.text(), std::max(8, maxTextCells));
+    const int marker = markerColumn(box);
+    layout.lines = GlyphLine::wrap(box.text(), std::max(8, maxTextCells - marker));
     int widest = GlyphLine(box.caption()).width() + 4;  // the title and its blanks in the border
     widest = std::max(widest, 4);                         // ">OK<"
     for (const std::string_view line : layout.lines)
-        widest = std::max(widest, GlyphLine(line).width());
+        widest = std::max(widest, marker + GlyphLine(line).width());
     // Frame, a blank margin each side; a blank row above the text, between
     // text and button, and below the button.
     layout.size = {widest + 4, static_cast<int>(layout.lines.size()) + 6};
@@ -364,9 +375,12 @@ void TerminalPainter::paintMessageBox(const MessageBoxWindow& box, const DialogW
 
     const Style style = boxStyle();
     paintFrame(top, left, layout.size, box.caption(), {style.attributes | A_BOLD, style.pair});
+    const int marker = markerColumn(box);
+    if (marker > 0)
+        drawText({top + 2, left + 2}, kWarningMarker, marker, {style.attributes | A_BOLD, style.pair});
     int row = top + 2;
     for (const std::string_view line : layout.lines)
-        drawText({row++, left + 2}, line, layout.size.cols - 4, style);
+        drawText({row++, left + 2 + marker}, line, layout.size.cols - 4 - marker, style);
 
     const int buttonRow = top + layout.size.rows - 3;
     const std::string label = std::string(">") + box.buttonText() + "<";
