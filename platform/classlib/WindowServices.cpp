@@ -1,4 +1,4 @@
-#include "platform/classlib/Afx.h"
+#include "platform/classlib/WindowServices.h"
 
 #include "platform/classlib/AfxBackend.h"
 #include "platform/backend/Backend.h"
