@@ -2,7 +2,9 @@
 
 #include <utility>
 
-ProgramList::InsertOutcome ProgramList::insert(ProgramEntry entry)
+// By value: the entry is moved into the list. (clang-tidy 14 does not see
+// the move through try_emplace's forwarding.)
+ProgramList::InsertOutcome ProgramList::insert(ProgramEntry entry)  // NOLINT(performance-unnecessary-value-param)
 {
     const int channel = entry.channel;
     const auto [it, inserted] = m_entries.try_emplace(channel, std::move(entry));
@@ -10,7 +12,7 @@ ProgramList::InsertOutcome ProgramList::insert(ProgramEntry entry)
     return inserted ? InsertOutcome::Inserted : InsertOutcome::ChannelInUse;
 }
 
-ProgramList::InsertOutcome ProgramList::append(ProgramEntry entry)
+ProgramList::InsertOutcome ProgramList::append(ProgramEntry entry)  // NOLINT(performance-unnecessary-value-param)
 {
     const int channel = entry.channel;
     const std::size_t before = m_entries.size();

@@ -108,6 +108,7 @@ void EditorDialogFixture::expectState(const DialogWindow& model, BoardState stat
     SCOPED_TRACE(std::string("state ") + stateName(state));
     constexpr bool on = true;
     constexpr bool off = false;
+    // clang-format off
     static const struct {
         BoardState state;
         bool ok, openBoard, closeBoard, loadProgs, saveProgs, load, save;
@@ -117,6 +118,7 @@ void EditorDialogFixture::expectState(const DialogWindow& model, BoardState stat
         {BoardState::Opened, off, off, on,   on,   off,  off, off},
         {BoardState::Loaded, off, off, on,   on,   on,   on,  on},
     };
+    // clang-format on
     for (const auto& row : kTable) {
         if (row.state != state)
             continue;

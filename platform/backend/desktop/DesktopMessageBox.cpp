@@ -71,7 +71,7 @@ DesktopMessageBox::DesktopMessageBox(MessageBoxWindow& box, const DialogUnits& u
     // The widgets are owned by this window (FLTK's group), as in the dialog.
     begin();
     if (layout.icon.w > 0)
-        new WarningSign(layout.icon.x, layout.icon.y, layout.icon.w);
+        m_icon = new WarningSign(layout.icon.x, layout.icon.y, layout.icon.w);
     auto* text = new TextLabel(layout.text.x, layout.text.y, layout.text.w, layout.text.h,
                                FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
     text->labelfont(FL_HELVETICA);

@@ -13,6 +13,7 @@
 class MessageBoxButton;
 class MessageBoxWindow;
 class TextLabel;
+class WarningSign;
 
 class DesktopMessageBox : public Fl_Double_Window {
 public:
@@ -33,5 +34,6 @@ private:
 
     MessageBoxWindow& m_box;
     Fl_Window* m_owner;
+    WarningSign* m_icon = nullptr;  // null: the box has no icon
     MessageBoxButton* m_ok = nullptr;
 };

@@ -44,11 +44,13 @@ void defineAlternativeKeys()
         const char* sequence;
         int code;
     };
+    // clang-format off
     static constexpr Alternative kAlternatives[] = {
         {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
         {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
         {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[Z", KEY_BTAB},
     };
+    // clang-format on
     for (const Alternative& alternative : kAlternatives) {
         const int bound = key_defined(alternative.sequence);
         if (bound == 0 || bound > KEY_MAX)
