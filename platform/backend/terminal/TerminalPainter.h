@@ -77,8 +77,11 @@ private:
     };
 
     Style plain() const { return {}; }
+    // A control's text in its state: dimmed when disabled, focusedAttributes
+    // when focused, plain otherwise.
+    static Style controlStyle(const Control& control, bool focused, unsigned focusedAttributes);
     Style fieldStyle(bool focused) const;
-    Style boxStyle() const;
+    Style messageBoxStyle() const;
 
     CellSize needed(const DialogWindow* dialog, const MessageBoxWindow* box) const;
     void paintNotice(const std::string& who, CellSize need, CellSize have);
