@@ -2,7 +2,7 @@
 
 #include "app/EditorDlg.h"
 #include "board/DvbBoard.h"
-#include "platform/classlib/Afx.h"
+#include "platform/classlib/WindowServices.h"
 
 // Registered during static initialisation, before the application object.
 const UINT WM_SEARCHSTATUS = RegisterWindowMessage("WM_SEARCHSTATUS");

@@ -1,11 +1,11 @@
 #include "app/EditorDlg.h"
 
 #include "board/DvbBoard.h"
-#include "platform/classlib/Afx.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/CDataExchange.h"
 #include "platform/classlib/CPaintDC.h"
 #include "platform/classlib/CWinApp.h"
-#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/DDX.h"
 
 CEditorDlg::CEditorDlg(CWnd* pParent)
     : CDialog(IDD, pParent),

@@ -21,7 +21,7 @@ void stringCopy(benchmark::State& state)
 {
     const CString shared("Das Erste HD");
     for (auto _ : state) {
-        CString copy(shared);
+        CString copy(shared);  // NOLINT(performance-unnecessary-copy-initialization): the copy is what is measured
         benchmark::DoNotOptimize(copy.handle());
     }
 }

@@ -3,6 +3,9 @@
 // returns DVB_OK (0) on success and one of the codes below otherwise. All calls
 // come from the one UI thread and return before the caller goes on.
 //
+// The call order and the order of checks below are written here only; the
+// library (boardlib/Board.h) and the README point to this header.
+//
 // Order: DVB_OpenBoard, DVB_LoadDBProgData, then any number of record calls,
 // counts, reloads and saves, last DVB_CloseBoard. A call out of that order
 // fails with its code and changes nothing.

@@ -2,16 +2,9 @@
 // The board library's whole state, behind the DVB_ calls: closed, open (the
 // lock held, no list yet) or loaded (the list in memory).
 //
-// Every call checks in this order and returns the first code that applies,
-// changing nothing then:
-//   1. state: closed -> DVB_ERR_NOT_OPEN for every call but open, which
-//      returns DVB_ERR_ALREADY_OPEN when open or loaded; save, count, get,
-//      set and remove return DVB_ERR_NOT_LOADED until a load has succeeded;
-//   2. size (get, set): not 68 -> DVB_ERR_BAD_SIZE;
-//   3. pointer (get): a null record -> DVB_ERR_BAD_ARGUMENT;
-//   4. channel: below 1 -> DVB_ERR_BAD_CHANNEL;
-//   5. the list: get, remove -> DVB_ERR_NO_SUCH_CHANNEL for a missing
-//      channel; set -> DVB_ERR_CHANNEL_IN_USE for a taken one.
+// Each method is one DVB_ call and keeps its contract: the call order and the
+// order of checks (the first code that applies is returned, and nothing
+// changes then) are written once, in board/DvbBoard.h.
 //
 // Methods not marked noexcept throw std::bad_alloc only, and then leave the
 // board as it was.

@@ -16,6 +16,7 @@ constexpr unsigned kCheck = StyleAutoCheck | StyleLeftText | StyleTabStop;
 
 using K = ControlKind;
 
+// clang-format off
 constexpr std::array kControls = std::to_array<ControlTemplate>({
     // kind        id                 text                x    y    cx   cy  style
     {K::PushButton, IDC_OPENBOARD,    "Open Board",        7, 237,  50, 14, kButton},
@@ -74,12 +75,15 @@ constexpr std::array kControls = std::to_array<ControlTemplate>({
     {K::Static,     IDC_PROGRANGE,    "",                131,  10,  45,  8, kLabel},
     {K::Static,     IDC_STATIC,       "Channel list editor for DVB cards", 74, 264, 145, 8, kLabel},
 });
+// clang-format on
 
 constexpr unsigned kDialogStyle = DialogPopup | DialogCaption | DialogSysMenu | DialogModalFrame;
 
 }  // namespace
 
+// clang-format off
 const DialogTemplate kEditorDialog = {
     IDD_EDITOR_DIALOG, "Quorvel v1.0", "MS Sans Serif", 8, 0x0407,
     0, 0, 294, 279, kDialogStyle, kControls,
 };
+// clang-format on

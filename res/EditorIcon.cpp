@@ -10,10 +10,12 @@
 namespace {
 
 // The classic 16-colour palette, 0xAARRGGBB; index 0 transparent instead of black.
+// clang-format off
 constexpr std::array<std::uint32_t, 16> kPalette = {
     0x00000000, 0xFF000080, 0xFF008000, 0xFF008080, 0xFF800000, 0xFF800080, 0xFF808000, 0xFFC0C0C0,
     0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
 };
+// clang-format on
 
 constexpr std::array<const char*, 32> kLarge = {
     "00000000000000000000000000000000",

@@ -60,4 +60,7 @@ inline constexpr UINT IDOK = 1;
 inline constexpr UINT IDCANCEL = 2;
 inline constexpr UINT ID_HELP = 0xE146;
 inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;  // the warning sign
+inline constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+inline constexpr UINT MB_ICONMASK = 0x00F0;
 inline constexpr UINT BN_CLICKED = 0;

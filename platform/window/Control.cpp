@@ -95,24 +95,25 @@ void Control::insert(std::string_view utf8)
     changed();
 }
 
-void Control::moveCaret(CaretMove move, Selecting selecting)
+std::size_t Control::caretTarget(CaretMove move, Selecting selecting) const
 {
-    std::size_t target = m_cursor;
     switch (move) {
     case CaretMove::Left:
         // A plain Left on a selection collapses it to its start, as edits do.
-        target = (hasSelection() && selecting == Selecting::Move) ? selectionStart() : previousBoundary(m_cursor);
-        break;
+        return (hasSelection() && selecting == Selecting::Move) ? selectionStart() : previousBoundary(m_cursor);
     case CaretMove::Right:
-        target = (hasSelection() && selecting == Selecting::Move) ? selectionEnd() : nextBoundary(m_cursor);
-        break;
+        return (hasSelection() && selecting == Selecting::Move) ? selectionEnd() : nextBoundary(m_cursor);
     case CaretMove::Home:
-        target = 0;
-        break;
+        return 0;
     case CaretMove::End:
-        target = m_text.size();
-        break;
+        return m_text.size();
     }
+    return m_cursor;
+}
+
+void Control::moveCaret(CaretMove move, Selecting selecting)
+{
+    const std::size_t target = caretTarget(move, selecting);
     m_cursor = target;
     if (selecting == Selecting::Move)
         m_anchor = target;

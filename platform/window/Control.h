@@ -81,6 +81,7 @@ private:
     std::size_t boundary(std::size_t offset) const;
     std::size_t previousBoundary(std::size_t offset) const;
     std::size_t nextBoundary(std::size_t offset) const;
+    std::size_t caretTarget(CaretMove move, Selecting selecting) const;
 
     DialogWindow& m_owner;
     std::uint64_t& m_revision;

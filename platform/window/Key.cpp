@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::pair<Key, std::string_view>, 25> kNames = {{
     {Key::Tab, "Tab"}, {Key::Enter, "Enter"}, {Key::Escape, "Escape"}, {Key::Space, "Space"},
     {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"}, {Key::Down, "Down"},
@@ -15,6 +16,7 @@ constexpr std::array<std::pair<Key, std::string_view>, 25> kNames = {{
     {Key::F5, "F5"}, {Key::F6, "F6"}, {Key::F7, "F7"}, {Key::F8, "F8"}, {Key::F9, "F9"},
     {Key::F10, "F10"}, {Key::F11, "F11"}, {Key::F12, "F12"},
 }};
+// clang-format on
 
 constexpr std::array<std::pair<Modifier, std::string_view>, 3> kModifiers = {{
     {ModCtrl, "Ctrl"}, {ModAlt, "Alt"}, {ModShift, "Shift"},

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string_view>
 
+// clang-format off
 enum class Key : std::uint8_t {
     Tab, Enter, Escape, Space,
     Left, Right, Up, Down, Home, End,
     Backspace, Delete, Insert,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 
 enum Modifier : unsigned {
     ModNone = 0,

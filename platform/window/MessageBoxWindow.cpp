@@ -7,6 +7,11 @@ MessageBoxWindow::MessageBoxWindow(std::string caption, std::string text, UINT t
 {
 }
 
+MessageIcon MessageBoxWindow::icon() const
+{
+    return (m_type & MB_ICONMASK) == MB_ICONEXCLAMATION ? MessageIcon::Warning : MessageIcon::None;
+}
+
 bool MessageBoxWindow::key(KeyEvent event)
 {
     switch (event.key) {

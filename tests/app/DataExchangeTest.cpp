@@ -138,10 +138,12 @@ TEST_F(FieldWidthTest, EveryNumericFieldHoldsExactlyItsWidth)
         const char* tooLarge = nullptr;
         const char* prompt = nullptr;
         switch (field.kind) {
+        // clang-format off
         case FieldKind::Signed32: largest = "2147483647"; tooLarge = "2147483648"; prompt = kSignedPrompt; break;
         case FieldKind::Unsigned32: largest = "4294967295"; tooLarge = "4294967296"; prompt = kUnsigned32Prompt; break;
         case FieldKind::Unsigned16: largest = "65535"; tooLarge = "65536"; prompt = kUnsigned16Prompt; break;
         case FieldKind::Unsigned8: largest = "255"; tooLarge = "256"; prompt = kUnsigned8Prompt; break;
+        // clang-format on
         case FieldKind::Check:
         case FieldKind::Text: continue;
         }

@@ -96,6 +96,8 @@ std::vector<std::string> EditorDialogFixture::boxTexts() const
     std::vector<std::string> texts;
     for (const RecordedMessageBox& box : m_backend.messageBoxes()) {
         EXPECT_EQ(box.caption, "quorvel") << "box: " << box.text;
+        // An OK box without an icon flag: the class library's warning sign.
+        EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION) << "box: " << box.text;
         texts.push_back(box.text);
     }
     return texts;
@@ -106,6 +108,7 @@ void EditorDialogFixture::expectState(const DialogWindow& model, BoardState stat
     SCOPED_TRACE(std::string("state ") + stateName(state));
     constexpr bool on = true;
     constexpr bool off = false;
+    // clang-format off
     static const struct {
         BoardState state;
         bool ok, openBoard, closeBoard, loadProgs, saveProgs, load, save;
@@ -115,6 +118,7 @@ void EditorDialogFixture::expectState(const DialogWindow& model, BoardState stat
         {BoardState::Opened, off, off, on,   on,   off,  off, off},
         {BoardState::Loaded, off, off, on,   on,   on,   on,  on},
     };
+    // clang-format on
     for (const auto& row : kTable) {
         if (row.state != state)
             continue;

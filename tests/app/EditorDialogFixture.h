@@ -50,8 +50,8 @@ protected:
     // Queues giving a control the focus without pressing it.
     void queueFocus(int id);
 
-    // The texts of every message box shown so far, in order. Every caption
-    // must be the application title.
+    // The texts of every message box shown so far, in order. Every box must
+    // be captioned with the application title and show the warning sign.
     std::vector<std::string> boxTexts() const;
     void clearBoxes() { m_backend.clearMessageBoxes(); }
 

@@ -18,6 +18,7 @@ struct FormField {
     std::string (*member)(const CEditorDlg&);
 };
 
+// clang-format off
 inline std::string memberText(int value) { return std::to_string(value); }
 inline std::string memberText(UINT value) { return std::to_string(value); }
 inline std::string memberText(BYTE value) { return std::to_string(unsigned{value}); }
@@ -51,6 +52,7 @@ inline const std::array<FormField, 24> kFormFields = {{
     {"Video-PID", IDC_VIDEOPID, FieldKind::Unsigned16, [](EditorRef d) { return memberText(d.m_nVideoPID); }},
     {"Channel", IDC_CHANNEL, FieldKind::Signed32, [](EditorRef d) { return memberText(d.m_nChannel); }},
 }};
+// clang-format on
 
 // A value that fits the field and differs from every other field's and from
 // the start value ("0", empty, clear): for proving which fields were copied.

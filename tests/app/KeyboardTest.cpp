@@ -12,12 +12,14 @@ using Ids = std::vector<int>;
 constexpr int kOK = static_cast<int>(IDOK);
 
 // The edits and check boxes in template order; every state can reach them.
+// clang-format off
 const Ids kFormOrder = {
     IDC_CHANNEL, IDC_NAME, IDC_FREQUENCY, IDC_STANDARD, IDC_EXTRAINFO, IDC_PROGNR,
     IDC_TSID, IDC_NWID, IDC_SERVICEID, IDC_MODULATION, IDC_FEC, IDC_22KHZ,
     IDC_VERTICALPOS, IDC_SYMBOLRATE, IDC_PROGTYPE, IDC_VIDEOPID, IDC_AUDIOPID, IDC_PMTPID,
     IDC_TXTPID, IDC_SUBTITLINGPID, IDC_DATAPID, IDC_IPFILTER, IDC_RESERVED1, IDC_RESERVED2,
 };
+// clang-format on
 
 Ids joined(std::initializer_list<Ids> parts)
 {

@@ -37,6 +37,7 @@ DVBErrReturn setWith(int size, int channel)
     return DVB_SetDBProgData(size, record);
 }
 
+// clang-format off
 const CallRow kCallRows[] = {
     // The state decides first.
     {"close while closed", StartState::Closed, [](TunProgDataTag&) { return DVB_CloseBoard(nullptr); }, DVB_ERR_NOT_OPEN},
@@ -73,6 +74,7 @@ const CallRow kCallRows[] = {
     {"del channel 0", StartState::Loaded, [](TunProgDataTag&) { return DVB_DelDBProgData(0); }, DVB_ERR_BAD_CHANNEL},
     {"del missing channel", StartState::Loaded, [](TunProgDataTag&) { return DVB_DelDBProgData(6); }, DVB_ERR_NO_SUCH_CHANNEL},
 };
+// clang-format on
 
 class BoardStateTest : public BoardTest {
 protected:

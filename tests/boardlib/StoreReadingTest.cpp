@@ -12,11 +12,13 @@ namespace {
 
 using namespace std::string_literals;
 
+// clang-format off
 enum Field {
     Channel, Name, Frequency, Standard, ExtraInfo, ProgNr, Tsid, Nwid, ServiceId, Modulation, Fec,
     Symbolrate, Tone22kHz, VerticalPos, ProgType, VideoPid, AudioPid, PmtPid, TxtPid, SubtitlingPid,
     DataPid, IpFilter, Reserved1, Reserved2, FieldCount
 };
+// clang-format on
 
 using Fields = std::array<std::string, FieldCount>;
 

@@ -4,7 +4,7 @@
 
 #include "platform/classlib/AfxWinMain.h"
 #include "platform/backend/Backend.h"
-#include "platform/classlib/Afx.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/window/DialogWindow.h"

@@ -119,6 +119,8 @@ TEST(CString, TheEmptyStringIsHandleZeroAndNeverFreed)
     CString target(std::move(movedFrom));
     CString appendedNothing;
     appendedNothing += "";
+    // Reading the moved-from string is the point: it is left the shared empty string.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     for (const CString* s : {&fromNothing, &fromEmptyText, &fromNull, &formatted, &emptied, &movedFrom, &appendedNothing}) {
         EXPECT_EQ(s->handle(), 0u);
         EXPECT_TRUE(s->IsEmpty());

@@ -6,7 +6,7 @@
 #include "platform/classlib/CDataExchange.h"
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
-#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/DDX.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/QueueScript.h"

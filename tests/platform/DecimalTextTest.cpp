@@ -31,6 +31,7 @@ constexpr Range kUint{0, kUintMax};
 constexpr Range kByte{0, 255};
 constexpr Range kLongLong{LLONG_MIN, LLONG_MAX};
 
+// clang-format off
 const DecimalRow kRows[] = {
     // Plain numbers, blanks and tabs around them, one plus sign.
     {"0", kUint, 0},
@@ -105,6 +106,7 @@ const DecimalRow kRows[] = {
     {"\xEF\xBC\x91", kInt, kRefused},  // FULLWIDTH DIGIT ONE
     {"1\xC2\xA0", kInt, kRefused},  // a no-break space after the digits
 };
+// clang-format on
 
 TEST(ParseDecimal, AcceptsExactlyDecimalNumbersWithinTheRange)
 {

@@ -1,10 +1,11 @@
-// The scripted mode's stream: quoting of texts, the state dump, and lines
-// that cannot be understood.
+// The scripted mode's stream: quoting of texts, the state dump, the message
+// line, and lines that cannot be understood.
 
 #include "TestDialogTemplate.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/StreamScript.h"
+#include "platform/window/MessageBoxWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,19 @@ TEST(StreamScript, AHugeBadLineIsRepeatedCutTo200Bytes)
         EXPECT_EQ(error.substr(open), "'" + row.echoed + "'\n");
         EXPECT_LT(error.size(), 300u);
     }
+}
+
+TEST(StreamScript, AMessageLineNamesTheIconThenQuotesCaptionAndText)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream errors;
+    StreamScript script(in, out, errors);
+    script.messageBoxShown(MessageBoxWindow("quorvel", "Error on \"X\"", MB_OK | MB_ICONEXCLAMATION));
+    script.messageBoxShown(MessageBoxWindow("probe", "plain", MB_OK));
+    EXPECT_EQ(out.str(), R"(message warning "quorvel" "Error on \"X\""
+message none "probe" "plain"
+)");
 }
 
 TEST(StreamScript, TheEndOfInputEndsTheScriptAndSaysWhy)

@@ -10,6 +10,7 @@ using K = ControlKind;
 
 constexpr unsigned kEditStyle = StyleBorder | StyleTabStop | StyleAutoHScroll;
 
+// clang-format off
 constexpr std::array kControls = std::to_array<ControlTemplate>({
     // kind         id                text       x   y   cx  cy  style
     {K::Edit,       kEditA,           "",         5,  5, 60, 14, kEditStyle},
@@ -20,14 +21,17 @@ constexpr std::array kControls = std::to_array<ControlTemplate>({
     {K::PushButton, kOk,              "OK",     125, 45, 50, 14, StyleTabStop},
     {K::Static,     kStatic,          "Label",    5, 45, 60,  8, StyleLeftAlign | StyleTabStop},
 });
+// clang-format on
 
 constexpr std::array kAccelerators = std::to_array<Accelerator>({
     {kAcceleratorKey, kAcceleratorCommand},
 });
 
+// clang-format off
 const DialogTemplate kTemplate = {
     700, "Test", "MS Sans Serif", 8, 0x0409, 0, 0, 180, 64, DialogPopup | DialogCaption, kControls,
 };
+// clang-format on
 
 }  // namespace
 

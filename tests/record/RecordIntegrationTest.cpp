@@ -23,12 +23,14 @@ using Fields = std::array<std::string, 24>;
 constexpr int kOK = static_cast<int>(IDOK);
 
 // The form's controls in record order, which is also the store's column order.
+// clang-format off
 constexpr std::array<int, 24> kRecordOrder = {
     IDC_CHANNEL, IDC_NAME, IDC_FREQUENCY, IDC_STANDARD, IDC_EXTRAINFO, IDC_PROGNR,
     IDC_TSID, IDC_NWID, IDC_SERVICEID, IDC_MODULATION, IDC_FEC, IDC_SYMBOLRATE,
     IDC_22KHZ, IDC_VERTICALPOS, IDC_PROGTYPE, IDC_VIDEOPID, IDC_AUDIOPID, IDC_PMTPID,
     IDC_TXTPID, IDC_SUBTITLINGPID, IDC_DATAPID, IDC_IPFILTER, IDC_RESERVED1, IDC_RESERVED2,
 };
+// clang-format on
 
 constexpr const char* kHeader =
     "Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\t"

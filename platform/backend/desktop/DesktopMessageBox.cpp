@@ -4,6 +4,7 @@
 #include "platform/backend/desktop/FltkKeys.h"
 #include "platform/backend/desktop/MessageBoxButton.h"
 #include "platform/backend/desktop/TextLabel.h"
+#include "platform/backend/desktop/WarningSign.h"
 #include "platform/backend/desktop/WindowManagerHints.h"
 
 #include <FL/Fl.H>
@@ -21,6 +22,7 @@ constexpr int kMaxTextWidth = 420;
 struct DesktopMessageBox::Layout {
     int width;
     int height;
+    PixelRect icon;  // empty without an icon
     PixelRect text;
     PixelRect button;
 };
@@ -42,9 +44,14 @@ DesktopMessageBox::Layout DesktopMessageBox::layOut(const MessageBoxWindow& box,
     const int marginY = units.y(11);
     const int buttonW = units.x(50);
     const int buttonH = units.y(14);
-    const int width = std::max(textW + 2 * marginX, buttonW + 2 * marginX);
-    const int height = marginY + textH + marginY + buttonH + units.y(7);
-    return {width, height, {marginX, marginY, width - 2 * marginX, textH},
+    // The icon stands left of the text, about 32 pixels at the 8-point font.
+    const int iconSide = box.icon() == MessageIcon::Warning ? units.y(18) : 0;
+    const int textX = iconSide > 0 ? marginX + iconSide + units.x(7) : marginX;
+    const int rowH = std::max(textH, iconSide);
+    const int width = std::max(textX + textW + marginX, buttonW + 2 * marginX);
+    const int height = marginY + rowH + marginY + buttonH + units.y(7);
+    return {width, height, {marginX, marginY, iconSide, iconSide},
+            {textX, marginY + (rowH - textH) / 2, width - textX - marginX, textH},
             {(width - buttonW) / 2, height - units.y(7) - buttonH, buttonW, buttonH}};
 }
 
@@ -65,6 +72,8 @@ DesktopMessageBox::DesktopMessageBox(MessageBoxWindow& box, const DialogUnits& u
 
     // The widgets are owned by this window (FLTK's group), as in the dialog.
     begin();
+    if (layout.icon.w > 0)
+        m_icon = new WarningSign(layout.icon.x, layout.icon.y, layout.icon.w);
     auto* text = new TextLabel(layout.text.x, layout.text.y, layout.text.w, layout.text.h,
                                FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
     text->labelfont(FL_HELVETICA);

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop view of a message box: a modal window captioned with the box's
-// caption (the application title), its text and one OK button, centred on
+// caption (the application title), its icon (the warning sign) left of its
+// text, and one OK button, centred on
 // the dialog that owns it (on the screen without one). While it is shown no
 // other window of the program gets input. Keys go to MessageBoxWindow::key,
 // the button and the close box to pressOk.
@@ -12,6 +13,7 @@
 class MessageBoxButton;
 class MessageBoxWindow;
 class TextLabel;
+class WarningSign;
 
 class DesktopMessageBox : public Fl_Double_Window {
 public:
@@ -32,5 +34,6 @@ private:
 
     MessageBoxWindow& m_box;
     Fl_Window* m_owner;
+    WarningSign* m_icon = nullptr;  // null: the box has no icon
     MessageBoxButton* m_ok = nullptr;
 };

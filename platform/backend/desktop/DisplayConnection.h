@@ -14,7 +14,9 @@
 #include <memory>
 #include <string>
 
-struct _XDisplay;
+// Xlib's own name for Display, declared here so that Xlib's macros stay out
+// of this header.
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier)
 
 enum class DisplayState : std::uint8_t { Open, Lost };
 

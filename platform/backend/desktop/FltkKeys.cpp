@@ -7,11 +7,13 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::pair<int, Key>, 13> kKeys = {{
     {FL_Tab, Key::Tab}, {FL_Enter, Key::Enter}, {FL_KP_Enter, Key::Enter}, {FL_Escape, Key::Escape},
     {' ', Key::Space}, {FL_Left, Key::Left}, {FL_Right, Key::Right}, {FL_Up, Key::Up}, {FL_Down, Key::Down},
     {FL_Home, Key::Home}, {FL_End, Key::End}, {FL_BackSpace, Key::Backspace}, {FL_Delete, Key::Delete},
 }};
+// clang-format on
 
 unsigned modifiersFromFltk(int state)
 {

@@ -26,6 +26,17 @@ const char* kindName(ControlKind kind)
     return "?";
 }
 
+const char* iconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return "none";
+    case MessageIcon::Warning:
+        return "warning";
+    }
+    return "?";
+}
+
 // Splits "word rest" at the first blank; rest keeps everything after that blank.
 std::pair<std::string_view, std::string_view> splitWord(std::string_view line)
 {
@@ -119,7 +130,8 @@ bool StreamScript::runLine(DialogWindow& dialog, std::string_view line)
 
 void StreamScript::messageBoxShown(const MessageBoxWindow& box)
 {
-    m_output << "message " << quote(box.caption()) << ' ' << quote(box.text()) << std::endl;
+    m_output << "message " << iconName(box.icon()) << ' ' << quote(box.caption()) << ' ' << quote(box.text())
+             << std::endl;
 }
 
 void StreamScript::dialogEnded(const DialogWindow& dialog)

@@ -16,7 +16,8 @@
 // Words after close or state make the line a bad one.
 //
 // Output lines:
-//   message "CAPTION" "TEXT"                    a message box (answered OK)
+//   message ICON "CAPTION" "TEXT"               a message box (answered OK);
+//                                               ICON: warning or none
 //   state focus=ID                              then one line a control:
 //   control ID KIND enabled|disabled [checked|unchecked] "TEXT"
 //   end                                         the end of a state dump

@@ -33,14 +33,14 @@ TerminalBackend::TerminalBackend(Token, std::unique_ptr<TerminalSignals> signals
 TerminalBackend::Lost TerminalBackend::takeScreen()
 {
     if (m_signals->terminateRequested())
-        loseInput();
+        endSession();
     if (m_session->state() == CursesSession::State::Ended)
         return Lost::Yes;
     m_session->resume();
     return Lost::No;
 }
 
-void TerminalBackend::loseInput()
+void TerminalBackend::endSession()
 {
     m_session->end();
 }
@@ -66,7 +66,7 @@ LoopEnd TerminalBackend::runDialog(DialogWindow& dialog)
         }
         const InputEvent event = m_input.next(kWaitMs);
         if (event.kind == InputEvent::Kind::Lost) {
-            loseInput();
+            endSession();
             return LoopEnd::InputLost;
         }
         repaint = event.kind != InputEvent::Kind::Nothing;
@@ -132,7 +132,7 @@ LoopEnd TerminalBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owne
             m_fit = m_painter.paint(owner, &box);
         const InputEvent event = m_input.next(kWaitMs);
         if (event.kind == InputEvent::Kind::Lost) {
-            loseInput();
+            endSession();
             box.pressOk();
             return LoopEnd::InputLost;
         }

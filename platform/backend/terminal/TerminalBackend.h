@@ -50,7 +50,9 @@ private:
     Lost takeScreen();
     void handleDialogInput(DialogWindow& dialog, const InputEvent& event);
     void handleBoxInput(MessageBoxWindow& box, const InputEvent& event);
-    void loseInput();
+    // Gives the terminal back for good (a terminating signal, a terminal that
+    // hung up): every loop from now on returns InputLost at once.
+    void endSession();
 
     // Declared in this order: signals are caught before curses starts and
     // restored after it ended.

@@ -13,6 +13,16 @@ namespace {
 // Message boxes wrap their text at this many cells, or narrower on a narrow terminal.
 constexpr int kBoxTextCells = 56;
 
+// The warning sign left of a box's text, in plain ASCII so that every
+// terminal draws it; the text keeps a column of its own right of it.
+constexpr std::string_view kWarningMarker = "/!\\";
+constexpr int kMarkerColumn = 4;  // the marker and a blank
+
+int markerColumn(const MessageBoxWindow& box)
+{
+    return box.icon() == MessageIcon::Warning ? kMarkerColumn : 0;
+}
+
 std::string_view firstLine(std::string_view text)
 {
     return text.substr(0, text.find('\n'));
@@ -23,19 +33,20 @@ CellSize screenSize()
     return {getmaxx(stdscr), getmaxy(stdscr)};
 }
 
-struct BoxLayout {
+struct MessageBoxLayout {
     std::vector<std::string_view> lines;
     CellSize size;  // with the frame
 };
 
-BoxLayout layoutBox(const MessageBoxWindow& box, int maxTextCells)
+MessageBoxLayout layOutMessageBox(const MessageBoxWindow& box, int maxTextCells)
 {
-    BoxLayout layout;
-    layout.lines = GlyphLine::wrap(box.text(), std::max(8, maxTextCells));
+    MessageBoxLayout layout;
+    const int marker = markerColumn(box);
+    layout.lines = GlyphLine::wrap(box.text(), std::max(8, maxTextCells - marker));
     int widest = GlyphLine(box.caption()).width() + 4;  // the title and its blanks in the border
     widest = std::max(widest, 4);                         // ">OK<"
     for (const std::string_view line : layout.lines)
-        widest = std::max(widest, GlyphLine(line).width());
+        widest = std::max(widest, marker + GlyphLine(line).width());
     // Frame, a blank margin each side; a blank row above the text, between
     // text and button, and below the button.
     layout.size = {widest + 4, static_cast<int>(layout.lines.size()) + 6};
@@ -61,7 +72,14 @@ TerminalPainter::Style TerminalPainter::fieldStyle(bool focused) const
     return {focused ? unsigned{A_UNDERLINE | A_BOLD} : unsigned{A_UNDERLINE}, 0};
 }
 
-TerminalPainter::Style TerminalPainter::boxStyle() const
+TerminalPainter::Style TerminalPainter::controlStyle(const Control& control, bool focused, unsigned focusedAttributes)
+{
+    if (!control.enabled())
+        return {A_DIM, 0};
+    return {focused ? focusedAttributes : unsigned{A_NORMAL}, 0};
+}
+
+TerminalPainter::Style TerminalPainter::messageBoxStyle() const
 {
     if (m_palette == Palette::Colour)
         return {A_NORMAL, CursesSession::kPairBox};
@@ -75,7 +93,7 @@ CellSize TerminalPainter::needed(const DialogWindow* dialog, const MessageBoxWin
         need = CellGrid::framedCells(dialog->rect());
     if (box != nullptr) {
         // A box wraps to the room it has; it needs at least its narrowest form.
-        const CellSize boxSize = layoutBox(*box, std::min(kBoxTextCells, screenSize().cols - 4)).size;
+        const CellSize boxSize = layOutMessageBox(*box, std::min(kBoxTextCells, screenSize().cols - 4)).size;
         need = {std::max(need.cols, std::min(boxSize.cols, kBoxTextCells + 4)), std::max(need.rows, boxSize.rows)};
     }
     return need;
@@ -233,15 +251,14 @@ void TerminalPainter::paintStatic(Control& control, Place at, int maxCells)
 {
     // Labels keep their whole text: a monospaced cell is wider than the
     // template's proportional letters, so it may run past the rectangle.
-    const Style style{control.enabled() ? unsigned{A_NORMAL} : unsigned{A_DIM}, 0};
-    drawText(at, firstLine(control.text()), maxCells, style);
+    drawText(at, firstLine(control.text()), maxCells, controlStyle(control, false, A_NORMAL));
 }
 
 void TerminalPainter::paintEdit(Control& control, Place at, int width)
 {
     const bool focused = m_dialog->focus() == &control;
     const bool enabled = control.enabled();
-    const Style bracketStyle{focused ? unsigned{A_BOLD} : enabled ? unsigned{A_NORMAL} : unsigned{A_DIM}, 0};
+    const Style bracketStyle = controlStyle(control, focused, A_BOLD);
     const int inner = std::max(1, width - 2);
 
     const GlyphLine line(control.text());
@@ -310,7 +327,7 @@ void TerminalPainter::paintButton(Control& control, Place at, int width)
     const int limit = m_client.col + m_clientSize.cols;
     if (col + cells > limit)
         col = std::max(m_client.col, limit - cells);
-    const Style style{!enabled ? unsigned{A_DIM} : focused ? unsigned{A_REVERSE | A_BOLD} : unsigned{A_NORMAL}, 0};
+    const Style style = controlStyle(control, focused, A_REVERSE | A_BOLD);
     int used = drawText({at.row, col}, open, 1, style);
     used += drawText({at.row, col + used}, label, limit - col - 2, style);
     drawText({at.row, col + used}, close, 1, style);
@@ -325,32 +342,33 @@ void TerminalPainter::paintCheckBox(Control& control, Place at, int width)
     const bool enabled = control.enabled();
     const std::string_view text = firstLine(control.text());
     const int textCells = GlyphLine(text).width();
-    const Style textStyle{!enabled ? unsigned{A_DIM} : focused ? unsigned{A_BOLD} : unsigned{A_NORMAL}, 0};
-    const Style boxStyle{!enabled ? unsigned{A_DIM} : focused ? unsigned{A_REVERSE | A_BOLD} : unsigned{A_NORMAL}, 0};
-    const std::string box = std::string(enabled ? "[" : "(") + (control.checked() ? "x" : " ") + (enabled ? "]" : ")");
+    const Style textStyle = controlStyle(control, focused, A_BOLD);
+    const Style markStyle = controlStyle(control, focused, A_REVERSE | A_BOLD);
+    // The check mark in its brackets: "[x]", "[ ]", disabled "(x)", "( )".
+    const std::string mark = std::string(enabled ? "[" : "(") + (control.checked() ? "x" : " ") + (enabled ? "]" : ")");
     const int limit = m_client.col + m_clientSize.cols;
 
-    int boxCol = 0;
+    int markCol = 0;
     if (control.textLeft()) {
-        // The box stands at the right end of the rectangle, as the template
+        // The mark stands at the right end of the rectangle, as the template
         // lays it out, unless the text needs the room.
-        boxCol = std::max(at.col + width - 3, at.col + textCells + 1);
+        markCol = std::max(at.col + width - 3, at.col + textCells + 1);
         drawText(at, text, limit - at.col, textStyle);
     } else {
-        boxCol = at.col;
+        markCol = at.col;
         drawText({at.row, at.col + 4}, text, limit - at.col - 4, textStyle);
     }
-    drawText({at.row, boxCol}, box, 3, boxStyle);
+    drawText({at.row, markCol}, mark, 3, markStyle);
     if (focused)
-        m_cursor = Place{at.row, boxCol + 1};
-    const int end = std::max(boxCol + 3, control.textLeft() ? at.col : at.col + 4 + textCells);
+        m_cursor = Place{at.row, markCol + 1};
+    const int end = std::max(markCol + 3, control.textLeft() ? at.col : at.col + 4 + textCells);
     m_zones.push_back({at.row, at.col, end - at.col, &control, false, 0, 0});
 }
 
 void TerminalPainter::paintMessageBox(const MessageBoxWindow& box, const DialogWindow* owner)
 {
     const CellSize have = screenSize();
-    const BoxLayout layout = layoutBox(box, std::min(kBoxTextCells, have.cols - 4));
+    const MessageBoxLayout layout = layOutMessageBox(box, std::min(kBoxTextCells, have.cols - 4));
     // Centred on the dialog's frame, which is itself centred on the screen.
     int top = (have.rows - layout.size.rows) / 2;
     int left = (have.cols - layout.size.cols) / 2;
@@ -362,11 +380,14 @@ void TerminalPainter::paintMessageBox(const MessageBoxWindow& box, const DialogW
     top = std::clamp(top, 0, std::max(0, have.rows - layout.size.rows));
     left = std::clamp(left, 0, std::max(0, have.cols - layout.size.cols));
 
-    const Style style = boxStyle();
+    const Style style = messageBoxStyle();
     paintFrame(top, left, layout.size, box.caption(), {style.attributes | A_BOLD, style.pair});
+    const int marker = markerColumn(box);
+    if (marker > 0)
+        drawText({top + 2, left + 2}, kWarningMarker, marker, {style.attributes | A_BOLD, style.pair});
     int row = top + 2;
     for (const std::string_view line : layout.lines)
-        drawText({row++, left + 2}, line, layout.size.cols - 4, style);
+        drawText({row++, left + 2 + marker}, line, layout.size.cols - 4 - marker, style);
 
     const int buttonRow = top + layout.size.rows - 3;
     const std::string label = std::string(">") + box.buttonText() + "<";

@@ -13,7 +13,8 @@
 //  - the cursor stands at the focus: at the caret of an edit, on the label of
 //    a button, in the box of a check box;
 //  - a message box is a framed box centred over the dialog, with its caption
-//    in the top border, the text wrapped, and the one OK button ">OK<";
+//    in the top border, the warning sign as "/!\" left of its text (when its
+//    icon is the warning sign), the text wrapped, and the one OK button ">OK<";
 //  - a terminal smaller than the dialog gets a notice of the size it needs.
 //
 // The only state kept is view state: each edit's scroll position and the
@@ -76,8 +77,11 @@ private:
     };
 
     Style plain() const { return {}; }
+    // A control's text in its state: dimmed when disabled, focusedAttributes
+    // when focused, plain otherwise.
+    static Style controlStyle(const Control& control, bool focused, unsigned focusedAttributes);
     Style fieldStyle(bool focused) const;
-    Style boxStyle() const;
+    Style messageBoxStyle() const;
 
     CellSize needed(const DialogWindow* dialog, const MessageBoxWindow* box) const;
     void paintNotice(const std::string& who, CellSize need, CellSize have);

@@ -265,6 +265,14 @@ scenario_failing_call() {
     read -r dx dy dw dh < <(qv_geometry "$dialog")
     (( (bx + bw / 2 - dx - dw / 2) ** 2 <= 4 && (by + bh / 2 - dy - dh / 2) ** 2 <= 4 )) ||
       qv_fail "the box is not centred on the dialog"
+    if [[ $dismiss == Return ]]; then
+      # The warning sign: a yellow triangle of a few hundred pixels in the
+      # left half of the box.
+      local yellow
+      yellow=$(import -window "$box" png:- | convert - -crop "$((bw / 2))x${bh}+0+0" -fuzz 8% \
+        -fill black +opaque '#F8C800' -fill white -opaque '#F8C800' -format '%[fx:round(mean*w*h)]' info:)
+      (( yellow > 150 )) || qv_fail "the error box shows no warning sign ($yellow yellow pixels)"
+    fi
     # The dialog takes no input meanwhile: Close Board would enable OK and
     # move the focus there.
     qv_click "$dialog" closeboard

@@ -15,7 +15,7 @@ click 1
 SCRIPT
 
 expect_status 0
-expect_line 'message "quorvel" "Error on DVB_LoadDBProgData"'
+expect_line 'message warning "quorvel" "Error on DVB_LoadDBProgData"'
 [[ $(grep -c '^message ' "$work/out") -eq 1 ]] || fail "not exactly one message box"
 # Nothing was loaded: Save Prog's stays disabled and the label empty.
 expect_line 'control 1187 button disabled "Save Prog'"'"'s"'

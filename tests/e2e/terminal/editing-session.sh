@@ -60,11 +60,13 @@ qv_shows '[11953000    ]' || qv_fail "frequency of channel 2 not shown"
 qv_shows '22 kHz:       [x]' || qv_fail "22 kHz of channel 2 not checked"
 
 # A channel that does not exist: the board's error in a message box over the
-# dialog, which Enter dismisses, leaving the form as it was.
+# dialog, with the warning sign's marker, which Enter dismisses, leaving the
+# form as it was.
 qv_keys BTab
 qv_type 3
 qv_keys Tab Enter
 qv_wait_text 'Error on DVB_GetDBProgData: 5'
+qv_shows '/!\ Error on DVB_GetDBProgData: 5' || qv_fail "the error box shows no warning sign"
 qv_shows '>OK<' || qv_fail "message box without its OK button"
 qv_keys Enter
 qv_wait_gone 'Error on DVB_GetDBProgData'

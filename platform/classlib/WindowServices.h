@@ -4,7 +4,10 @@
 #include "platform/base/WinTypes.h"
 
 // A modal message box captioned with the application title, over the main
-// window; returns once the user has dismissed it (IDOK).
+// window; returns once the user has dismissed it (IDOK). A type without an
+// MB_ICON* flag gets the class library's default for an OK box, the warning
+// sign (MB_ICONEXCLAMATION). helpId is accepted and not used: the program
+// ships no help.
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 
 // SM_CXICON and SM_CYICON: 32; anything else 0.

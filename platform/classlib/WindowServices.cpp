@@ -1,4 +1,4 @@
-#include "platform/classlib/Afx.h"
+#include "platform/classlib/WindowServices.h"
 
 #include "platform/classlib/AfxBackend.h"
 #include "platform/backend/Backend.h"
@@ -20,6 +20,8 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/)
     DialogWindow* owner = nullptr;
     if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
         owner = dynamic_cast<DialogWindow*>(WindowObject::fromHandle(app->m_pMainWnd->m_hWnd));
+    if ((type & MB_ICONMASK) == 0)
+        type |= MB_ICONEXCLAMATION;
     MessageBoxWindow box(AfxGetAppName(), text != nullptr ? text : "", type);
     // Lost input, too, comes back with the box dismissed as OK, so that the
     // handler finishes; AfxWinMain's exit status learns of the loss from the

@@ -1,6 +1,6 @@
-#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/DDX.h"
 
-#include "platform/classlib/Afx.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/CDataExchange.h"
 #include "platform/classlib/CWnd.h"
 #include "platform/window/Control.h"
