@@ -44,6 +44,6 @@ fi
 expect_status 0
 expect_line 'ended 1'
 expect_line 'control 1001 static enabled "1 ... 9"'
-expect_line 'message "quorvel" "Error on DVB_GetDBProgData: 5"'
+expect_line 'message warning "quorvel" "Error on DVB_GetDBProgData: 5"'
 grep -q $'^2\tZDF HD\t' "$DBDVBX_STORE" || fail "the edited entry was not saved"
 grep -q $'^9\tNeu\t' "$DBDVBX_STORE" || fail "the inserted entry was not saved"
