@@ -134,6 +134,20 @@ DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int
 // DVB_ERR_STORE_NOT_WRITTEN: the store could not be replaced.
 DVBErrReturn DVB_RestoreDBBackup(int number);
 
+// Replaces the list in memory with the one in the store-format file at path
+// (a copy of a store), read exactly as strictly as the store. The store is
+// not touched until the next save, which then writes this list to it. Needs
+// the board open, like DVB_LoadDBProgData; on failure the list and the
+// board's state stay as they were.
+// DVB_ERR_BAD_ARGUMENT: path is null.
+// DVB_ERR_STORE_UNREADABLE: no file at path, or it cannot be read.
+// DVB_ERR_STORE_MALFORMED, DVB_ERR_STORE_TOO_LARGE: as for DVB_LoadDBProgData.
+DVBErrReturn DVB_LoadDBProgDataFrom(const char* path);
+// The same for backup `number` (as DVB_GetNextDBBackup numbers them): its
+// list in memory, read as DVB_RestoreDBBackup reads it, nothing saved.
+// DVB_ERR_NO_SUCH_BACKUP: no backup has that number.
+DVBErrReturn DVB_LoadDBBackup(int number);
+
 }  // extern "C"
 
 // The board library's status message, registered by name during the editor's

@@ -64,6 +64,40 @@ DVBErrReturn Board::load()
     return DVB_OK;
 }
 
+DVBErrReturn Board::loadFrom(const char* path)
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (!path)
+        return DVB_ERR_BAD_ARGUMENT;
+    return loadExisting(path);
+}
+
+DVBErrReturn Board::loadBackup(int number)
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    const StoreBackups backups(*m_location, m_backupLimit);
+    const std::vector<int> numbers = backups.numbers();
+    if (!std::binary_search(numbers.begin(), numbers.end(), number))
+        return DVB_ERR_NO_SUCH_BACKUP;
+    return loadExisting(backups.pathOf(number));
+}
+
+DVBErrReturn Board::loadExisting(const std::string& path)
+{
+    // A missing file reads as the empty list for the store only.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return DVB_ERR_STORE_UNREADABLE;
+    std::optional<ProgramList> list;
+    if (const DVBErrReturn read = readList(path, list); read != DVB_OK)
+        return read;
+    m_list = std::move(*list);
+    m_state = State::Loaded;
+    return DVB_OK;
+}
+
 DVBErrReturn Board::readList(const std::string& path, std::optional<ProgramList>& list) const
 {
     StoreReader reader;

@@ -40,6 +40,12 @@ public:
     // DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED (see StoreFormat); on
     // failure the list and the state stay as they were.
     DVBErrReturn load();
+    // Like load, from the store-format file at path; a missing file is
+    // DVB_ERR_STORE_UNREADABLE, not an empty list. DVB_ERR_BAD_ARGUMENT for
+    // a null path.
+    DVBErrReturn loadFrom(const char* path);
+    // Like load, from backup `number`; DVB_ERR_NO_SUCH_BACKUP.
+    DVBErrReturn loadBackup(int number);
     // Writes the list to the store (see StoreFile). DVB_ERR_STORE_NOT_WRITTEN,
     // at once when the board was opened on a read-only filesystem.
     DVBErrReturn save();
@@ -80,6 +86,8 @@ private:
     // Reads the store file at path into a new list: DVB_OK and the list, or
     // the load's error code.
     DVBErrReturn readList(const std::string& path, std::optional<ProgramList>& list) const;
+    // Makes the list at path (which must exist) the list in memory.
+    DVBErrReturn loadExisting(const std::string& path);
 
     FileOps& m_ops;
     State m_state = State::Closed;

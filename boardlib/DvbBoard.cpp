@@ -114,4 +114,22 @@ DVBErrReturn DVB_RestoreDBBackup(int number)
     }
 }
 
+DVBErrReturn DVB_LoadDBProgDataFrom(const char* path)
+{
+    try {
+        return board().loadFrom(path);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;  // the file did not fit in memory
+    }
+}
+
+DVBErrReturn DVB_LoadDBBackup(int number)
+{
+    try {
+        return board().loadBackup(number);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;  // the backup's list did not fit in memory
+    }
+}
+
 }  // extern "C"

@@ -18,10 +18,10 @@ constexpr std::string_view kOverview = "Lists, shows, checks, imports and export
                                        "szap/czap/tzap. It reaches the store only through the board library, so\n"
                                        "while the editor has the board open it reports \"board busy\".\n";
 
-void printExitStatuses(ToolContext& ctx)
+void printExitStatuses(ToolContext& ctx, std::span<const ExitStatusDescription> statuses = exitStatusDescriptions())
 {
     ctx.out() << "\nExit status:\n";
-    for (const auto& [status, meaning] : exitStatusDescriptions())
+    for (const auto& [status, meaning] : statuses)
         ctx.out() << "  " << exitCode(status) << "  " << meaning << '\n';
 }
 
@@ -66,8 +66,9 @@ void StoreTool::printHelp(ToolContext& ctx) const
     printExitStatuses(ctx);
 }
 
-void StoreTool::printSubcommandHelp(const SubcommandSpec& spec, ToolContext& ctx)
+void StoreTool::printSubcommandHelp(const Subcommand& command, ToolContext& ctx)
 {
+    const SubcommandSpec& spec = command.spec();
     ctx.out() << "Usage: quorvel-store " << spec.synopsis << "\n\n" << spec.description << "\nOptions:\n";
     std::size_t width = std::string_view("-h, --help").size();
     for (const OptionSpec& option : spec.options)
@@ -77,7 +78,7 @@ void StoreTool::printSubcommandHelp(const SubcommandSpec& spec, ToolContext& ctx
         ctx.out() << "  " << label << std::string(width - label.size() + 2, ' ') << option.help << '\n';
     }
     ctx.out() << "  -h, --help" << std::string(width - 10 + 2, ' ') << "show this help and exit\n";
-    printExitStatuses(ctx);
+    printExitStatuses(ctx, command.exitStatuses());
 }
 
 ExitStatus StoreTool::run(std::span<const std::string_view> args, ToolContext& ctx)
@@ -104,7 +105,7 @@ ExitStatus StoreTool::run(std::span<const std::string_view> args, ToolContext& c
             Subcommand* command = find(args[1]);
             if (command == nullptr)
                 return ctx.usageError("", "unknown subcommand '" + std::string(args[1]) + "'");
-            printSubcommandHelp(command->spec(), ctx);
+            printSubcommandHelp(*command, ctx);
             return ExitStatus::Ok;
         }
         if (first.starts_with('-'))
@@ -127,7 +128,7 @@ ExitStatus StoreTool::runSubcommand(Subcommand& command, std::span<const std::st
         return ctx.usageError(spec.name, error);
     const CommandLine& line = *parsed;
     if (line.helpAsked()) {
-        printSubcommandHelp(spec, ctx);
+        printSubcommandHelp(command, ctx);
         return ExitStatus::Ok;
     }
     const std::size_t count = line.operands().size();

@@ -29,7 +29,7 @@ public:
 private:
     Subcommand* find(std::string_view name) const noexcept;
     void printHelp(ToolContext& ctx) const;
-    static void printSubcommandHelp(const SubcommandSpec& spec, ToolContext& ctx);
+    static void printSubcommandHelp(const Subcommand& command, ToolContext& ctx);
     ExitStatus runSubcommand(Subcommand& command, std::span<const std::string_view> args, ToolContext& ctx);
 
     std::vector<std::unique_ptr<Subcommand>> m_subcommands;

@@ -37,4 +37,7 @@ public:
     // Prints what it did on ctx.out(), every problem on ctx.err(). May throw
     // std::bad_alloc only; the dispatcher reports it.
     virtual ExitStatus run(const CommandLine& line, ToolContext& ctx) = 0;
+    // The exit statuses its --help lists: the command's common ones unless a
+    // subcommand means something of its own by them (diff: 1 = differ).
+    virtual std::span<const ExitStatusDescription> exitStatuses() const noexcept { return exitStatusDescriptions(); }
 };

@@ -2,11 +2,17 @@
 
 #include "tools/BackupsCommand.h"
 #include "tools/CheckCommand.h"
+#include "tools/DeleteCommand.h"
+#include "tools/DiffCommand.h"
+#include "tools/DuplicatesCommand.h"
 #include "tools/ExportCommand.h"
 #include "tools/ImportCommand.h"
 #include "tools/ListCommand.h"
+#include "tools/MoveCommand.h"
+#include "tools/RenumberCommand.h"
 #include "tools/RestoreCommand.h"
 #include "tools/ShowCommand.h"
+#include "tools/SortCommand.h"
 
 #include <array>
 
@@ -27,6 +33,12 @@ constexpr std::array kFactories = {
     &make<CheckCommand>,
     &make<BackupsCommand>,
     &make<RestoreCommand>,
+    &make<DeleteCommand>,
+    &make<MoveCommand>,
+    &make<RenumberCommand>,
+    &make<SortCommand>,
+    &make<DuplicatesCommand>,
+    &make<DiffCommand>,
 };
 
 }  // namespace

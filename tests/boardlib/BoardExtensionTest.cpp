@@ -55,4 +55,39 @@ TEST_F(BoardExtensionTest, ClearEmptiesTheListButNotTheStoreUntilSaved)
     EXPECT_EQ(DVB_ClearDBProgData(), DVB_ERR_NOT_OPEN);
 }
 
+TEST_F(BoardExtensionTest, LoadFromReadsAnotherStoreFileAndSavesItOverTheStore)
+{
+    openAndLoad();
+    setAll({makeRecord(1, "one"), makeRecord(2, "two")});
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
+    const std::string copy = folder() + "/copy.tsv";
+    writeFile(copy, readFile(storePath()));
+    ASSERT_EQ(DVB_DelDBProgData(1), DVB_OK);
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
+    const std::string saved = readFile(storePath());
+
+    ASSERT_EQ(DVB_LoadDBProgDataFrom(copy.c_str()), DVB_OK);
+    int count = 0;
+    ASSERT_EQ(DVB_GetDBProgCount(&count, nullptr), DVB_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(readFile(storePath()), saved);  // untouched until a save
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
+    EXPECT_EQ(readFile(storePath()), readFile(copy));
+}
+
+TEST_F(BoardExtensionTest, LoadFromRefusesWhatLoadRefusesAndAMissingFileKeepingTheList)
+{
+    const std::string bad = folder() + "/bad.tsv";
+    writeFile(bad, std::string(kStoreHeader) + "1\tname\n");
+    EXPECT_EQ(DVB_LoadDBProgDataFrom(bad.c_str()), DVB_ERR_NOT_OPEN);
+    ASSERT_EQ(DVB_OpenBoard(nullptr), DVB_OK);
+    EXPECT_EQ(DVB_LoadDBProgDataFrom(nullptr), DVB_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(DVB_LoadDBProgDataFrom((folder() + "/none.tsv").c_str()), DVB_ERR_STORE_UNREADABLE);
+    EXPECT_EQ(DVB_GetDBProgCount(nullptr, nullptr), DVB_ERR_NOT_LOADED);  // still unloaded
+    ASSERT_EQ(DVB_LoadDBProgData(), DVB_OK);
+    setAll({makeRecord(4, "four")});
+    EXPECT_EQ(DVB_LoadDBProgDataFrom(bad.c_str()), DVB_ERR_STORE_MALFORMED);
+    EXPECT_EQ(listContents().size(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,50 @@
+#include "tools/DeleteCommand.h"
+
+#include "tools/ListEdit.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const std::array kOptions = std::to_array<OptionSpec>({kDryRunOption});
+
+const SubcommandSpec kSpec = {
+    "delete",
+    "delete [--dry-run] CHANNEL|FIRST-LAST ...",
+    "delete entries by channel number or range",
+    "Deletes the entries CHANNEL and every entry in FIRST-LAST (both ends\n"
+    "included). The other entries keep their numbers; 'renumber' closes the\n"
+    "gaps. A CHANNEL without an entry, or a range without any, is refused and\n"
+    "nothing is deleted.\n"
+    "  quorvel-store delete 7 20-29\n",
+    kOptions,
+    "CHANNEL|FIRST-LAST",
+    1,
+    SIZE_MAX,
+};
+
+}  // namespace
+
+const SubcommandSpec& DeleteCommand::spec() const noexcept
+{
+    return kSpec;
+}
+
+ExitStatus DeleteCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+{
+    m_ranges.clear();
+    for (std::string_view operand : line.operands()) {
+        std::optional<ChannelRange> range = parseChannelRange(operand);
+        if (!range)
+            return ctx.usageError(kSpec.name,
+                "'" + std::string(operand) + "' is not a channel (from 1 up) or a range FIRST-LAST");
+        m_ranges.push_back(*range);
+    }
+    return ExitStatus::Ok;
+}
+
+PlanOutcome DeleteCommand::plan(const std::vector<TunProgDataTag>& list)
+{
+    return ListEdit::remove(list, m_ranges);
+}

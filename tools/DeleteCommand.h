@@ -1,0 +1,17 @@
+#pragma once
+// quorvel-store delete: see the description in DeleteCommand.cpp, which is
+// also its --help.
+
+#include "tools/ChannelRange.h"
+#include "tools/ReshapeCommand.h"
+
+class DeleteCommand final : public ReshapeCommand {
+public:
+    const SubcommandSpec& spec() const noexcept override;
+
+private:
+    ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
+    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+
+    std::vector<ChannelRange> m_ranges;
+};

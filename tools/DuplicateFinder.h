@@ -1,0 +1,22 @@
+#pragma once
+// Entries that are the same service: the same (NW-ID, TS-ID, Service-ID);
+// where NW-ID or TS-ID is 0 (lists from files that carry neither), the same
+// (Standard, Frequency, polarisation, Service-ID) instead. The two kinds of
+// identity never match each other.
+
+#include "record/TunProgDataTag.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace DuplicateFinder {
+
+// The groups of two or more entries that are the same service, as indices
+// into list (ascending channel order): each group ascending, the groups in
+// the order of their first entry.
+std::vector<std::vector<std::size_t>> groups(const std::vector<TunProgDataTag>& list);
+
+// Whether the entry is identified by its tuning (NW-ID or TS-ID is 0).
+bool identifiedByTuning(const TunProgDataTag& entry) noexcept;
+
+}  // namespace DuplicateFinder

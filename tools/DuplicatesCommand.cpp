@@ -1,0 +1,85 @@
+#include "tools/DuplicatesCommand.h"
+
+#include "tools/DuplicateFinder.h"
+#include "tools/EntryText.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const std::array kOptions = std::to_array<OptionSpec>({
+    {"remove", 0, OptionValue::None, "", "delete all but the lowest channel of each group"},
+    kDryRunOption,
+});
+
+const SubcommandSpec kSpec = {
+    "duplicates",
+    "duplicates [--remove] [--dry-run]",
+    "list the entries that are the same service; --remove keeps one of each",
+    "Lists groups of entries that are the same service: the same NW-ID, TS-ID\n"
+    "and Service-ID, or, where NW-ID or TS-ID is 0, the same Standard,\n"
+    "Frequency, polarisation and Service-ID. One group a paragraph:\n"
+    "  NW-ID 1, TS-ID 1079, Service-ID 28006:\n"
+    "    2  \"ZDF\"\n"
+    "    14  \"ZDF HD\"\n"
+    "--remove keeps the lowest channel of each group and deletes the others;\n"
+    "the numbers of the rest do not change.\n",
+    kOptions,
+    "",
+    0,
+    0,
+};
+
+std::string describeIdentity(const TunProgDataTag& e)
+{
+    if (DuplicateFinder::identifiedByTuning(e))
+        return "Standard " + std::to_string(e.dwStandard) + ", Frequency " + std::to_string(e.dwFrequency)
+            + ", Vertical Pos " + (e.bVerticalPos != 0 ? "1" : "0") + ", Service-ID " + std::to_string(e.wServiceID);
+    return "NW-ID " + std::to_string(e.wNWID) + ", TS-ID " + std::to_string(e.wTSID) + ", Service-ID "
+        + std::to_string(e.wServiceID);
+}
+
+}  // namespace
+
+const SubcommandSpec& DuplicatesCommand::spec() const noexcept
+{
+    return kSpec;
+}
+
+ExitStatus DuplicatesCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+{
+    (void)ctx;
+    m_remove = line.has("remove");
+    return ExitStatus::Ok;
+}
+
+PlanOutcome DuplicatesCommand::plan(const std::vector<TunProgDataTag>& list)
+{
+    m_groups = DuplicateFinder::groups(list);
+    m_list = list;
+    std::vector<int> numbers(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        numbers[i] = list[i].nChannel;
+    if (m_remove) {
+        for (const std::vector<std::size_t>& group : m_groups) {
+            for (std::size_t k = 1; k < group.size(); ++k)
+                numbers[group[k]] = 0;
+        }
+    }
+    return {ReshapePlan::fromNumbers(list, numbers), {}};
+}
+
+void DuplicatesCommand::printFindings(std::ostream& out) const
+{
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        const std::vector<std::size_t>& group = m_groups[g];
+        out << (g > 0 ? "\n" : "") << describeIdentity(m_list[group.front()]) << ":\n";
+        for (std::size_t i : group)
+            out << "    " << m_list[i].nChannel << "  \"" << EntryText::escapedName(m_list[i].strName.view()) << "\"\n";
+    }
+    if (m_groups.empty())
+        out << "no duplicates\n";
+    else
+        out << '\n' << m_groups.size() << (m_groups.size() == 1 ? " group" : " groups") << " of duplicates\n";
+}

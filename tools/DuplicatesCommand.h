@@ -1,0 +1,20 @@
+#pragma once
+// quorvel-store duplicates: see the description in DuplicatesCommand.cpp, which is
+// also its --help.
+
+#include "tools/ReshapeCommand.h"
+
+class DuplicatesCommand final : public ReshapeCommand {
+public:
+    const SubcommandSpec& spec() const noexcept override;
+
+private:
+    ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
+    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+    void printFindings(std::ostream& out) const override;
+    bool mayChange() const noexcept override { return m_remove; }
+
+    bool m_remove = false;
+    std::vector<TunProgDataTag> m_list;  // a copy of the list planned on, for the findings
+    std::vector<std::vector<std::size_t>> m_groups;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// quorvel-store move: see the description in MoveCommand.cpp, which is
+// also its --help.
+
+#include "tools/ListEdit.h"
+#include "tools/ReshapeCommand.h"
+
+class MoveCommand final : public ReshapeCommand {
+public:
+    const SubcommandSpec& spec() const noexcept override;
+
+private:
+    ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
+    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+
+    int m_from = 1;
+    int m_to = 1;
+    MoveMode m_mode = MoveMode::ToFreeNumber;
+};

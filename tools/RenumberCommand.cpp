@@ -1,0 +1,40 @@
+#include "tools/RenumberCommand.h"
+
+#include "tools/ListEdit.h"
+
+#include <array>
+
+namespace {
+
+const std::array kOptions = std::to_array<OptionSpec>({kFromOption, kStepOption, kDryRunOption});
+
+const SubcommandSpec kSpec = {
+    "renumber",
+    "renumber [--from N] [--step S] [--dry-run]",
+    "number the entries in their order without gaps",
+    "Numbers the entries N, N+S, N+2S ... in their current order, closing\n"
+    "every gap (N and S are 1 unless given). A last number beyond 2147483647\n"
+    "is refused.\n",
+    kOptions,
+    "",
+    0,
+    0,
+};
+
+}  // namespace
+
+const SubcommandSpec& RenumberCommand::spec() const noexcept
+{
+    return kSpec;
+}
+
+ExitStatus RenumberCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+{
+    m_numbering = {};
+    return readNumbering(line, kSpec.name, ctx, m_numbering);
+}
+
+PlanOutcome RenumberCommand::plan(const std::vector<TunProgDataTag>& list)
+{
+    return ListEdit::renumber(list, {}, m_numbering.first, m_numbering.step);
+}

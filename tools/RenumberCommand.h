@@ -1,0 +1,16 @@
+#pragma once
+// quorvel-store renumber: see the description in RenumberCommand.cpp, which is
+// also its --help.
+
+#include "tools/ReshapeCommand.h"
+
+class RenumberCommand final : public ReshapeCommand {
+public:
+    const SubcommandSpec& spec() const noexcept override;
+
+private:
+    ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
+    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+
+    Numbering m_numbering;
+};

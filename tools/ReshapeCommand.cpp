@@ -1,0 +1,90 @@
+#include "tools/ReshapeCommand.h"
+
+#include "tools/BoardSession.h"
+#include "tools/ChannelNumber.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+const OptionSpec kDryRunOption = {"dry-run", 0, OptionValue::None, "", "print what would change, save nothing"};
+const OptionSpec kFromOption = {"from", 0, OptionValue::Required, "N", "the first number (default 1)"};
+const OptionSpec kStepOption = {"step", 0, OptionValue::Required, "S", "the step between numbers (default 1)"};
+
+namespace {
+
+// clang-format off
+constexpr std::array kExitStatuses = std::to_array<ExitStatusDescription>({
+    {ExitStatus::Ok,          "done (with --dry-run: it could be done), or there was nothing to change"},
+    {ExitStatus::Refused,     "refused: no such channel, a number in use, a number past the largest; nothing was changed"},
+    {ExitStatus::Usage,       "usage error: an unknown option, a missing, extra or malformed argument"},
+    {ExitStatus::Busy,        "board busy: another program (the editor, another quorvel-store) has the board open"},
+    {ExitStatus::StoreFailed, "the board library could not open, load or save the store; the store is as it was"},
+});
+// clang-format on
+
+}  // namespace
+
+std::span<const ExitStatusDescription> ReshapeCommand::exitStatuses() const noexcept
+{
+    return kExitStatuses;
+}
+
+ExitStatus ReshapeCommand::readNumbering(
+    const CommandLine& line, std::string_view subcommand, const ToolContext& ctx, Numbering& numbering)
+{
+    for (auto [name, target] : {std::pair{"from", &numbering.first}, std::pair{"step", &numbering.step}}) {
+        std::optional<std::string_view> text = line.value(name);
+        if (!text)
+            continue;
+        std::optional<int> value = parseChannelNumber(*text);
+        if (!value)
+            return ctx.usageError(subcommand,
+                "--" + std::string(name) + " needs a number from 1 up, not '" + std::string(*text) + "'");
+        *target = *value;
+    }
+    return ExitStatus::Ok;
+}
+
+void ReshapeCommand::printFindings(std::ostream& out) const
+{
+    (void)out;
+}
+
+ExitStatus ReshapeCommand::run(const CommandLine& line, ToolContext& ctx)
+{
+    if (ExitStatus status = readArguments(line, ctx); status != ExitStatus::Ok)
+        return status;
+    const bool dryRun = line.has("dry-run");
+
+    PlanOutcome outcome;
+    {
+        BoardSession session(ctx);
+        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+            return status;
+        std::vector<TunProgDataTag> list;
+        if (ExitStatus status = session.readList(list); status != ExitStatus::Ok)
+            return status;
+        outcome = plan(list);
+        if (outcome.refused())
+            return ctx.fail(ExitStatus::Refused, outcome.refusal + "; nothing was changed");
+        if (!dryRun && !outcome.plan.changesNothing()) {
+            if (ExitStatus status = session.replaceList(outcome.plan.entries()); status != ExitStatus::Ok)
+                return status;
+            if (ExitStatus status = session.save(); status != ExitStatus::Ok)
+                return status;
+        }
+    }  // the board is closed before the output, which may block on a pipe
+
+    const ReshapePlan& plan = outcome.plan;
+    printFindings(ctx.out());
+    if (!mayChange())
+        return ExitStatus::Ok;
+    if (!dryRun) {
+        ctx.out() << plan.summary(ReshapePlan::Tense::Done) << '\n';
+        return ExitStatus::Ok;
+    }
+    plan.printChanges(ctx.out());
+    ctx.out() << plan.summary(ReshapePlan::Tense::DryRun) << " (dry run: nothing saved)\n";
+    return ExitStatus::Ok;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The common run of the subcommands that reshape the list (delete, move,
+// renumber, sort, duplicates): open the board and load the list, plan the
+// whole change in memory (ReshapePlan), and, unless --dry-run, write the new
+// list back with one Clear and the entries set in ascending order, then save
+// once. The board is closed before anything is printed.
+//
+// All or nothing: a refusal found while planning stops before the list in
+// memory is touched, a failing call afterwards makes BoardSession refuse the
+// save, so the store stays byte for byte as it was. A plan that changes
+// nothing is not saved either (no new backup of an unchanged list).
+//
+// --dry-run prints every change (`7 -> 1  "Das Erste"`, `5 deleted  "Old"`)
+// and a summary ending "(dry run: nothing saved)"; otherwise the summary
+// alone is printed ("deleted 2 entries, renumbered 3").
+
+#include "tools/ReshapePlan.h"
+#include "tools/Subcommand.h"
+
+#include <ostream>
+#include <vector>
+
+// Every reshaping subcommand takes it.
+extern const OptionSpec kDryRunOption;
+// renumber and sort: the first number and the step, both from 1 up.
+extern const OptionSpec kFromOption;
+extern const OptionSpec kStepOption;
+
+struct Numbering {
+    int first = 1;
+    int step = 1;
+};
+
+class ReshapeCommand : public Subcommand {
+public:
+    ExitStatus run(const CommandLine& line, ToolContext& ctx) final;
+    std::span<const ExitStatusDescription> exitStatuses() const noexcept override;
+
+protected:
+    // Takes the options and operands in; a usage error is printed and its
+    // status returned. Called before the board is opened.
+    virtual ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) = 0;
+    // The change to make on list (ascending channel order).
+    virtual PlanOutcome plan(const std::vector<TunProgDataTag>& list) = 0;
+    // Prints what planning found beyond the changes (the duplicate groups),
+    // before them.
+    virtual void printFindings(std::ostream& out) const;
+    // False when this run only reports (duplicates without --remove): then
+    // no summary of changes is printed.
+    virtual bool mayChange() const noexcept { return true; }
+
+    // --from and --step into numbering (1 and 1 when absent); a value that
+    // is not a number from 1 up is a usage error.
+    static ExitStatus readNumbering(
+        const CommandLine& line, std::string_view subcommand, const ToolContext& ctx, Numbering& numbering);
+};

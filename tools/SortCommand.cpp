@@ -1,0 +1,61 @@
+#include "tools/SortCommand.h"
+
+#include "tools/ListEdit.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+const std::array kOptions = std::to_array<OptionSpec>({
+    {"by", 0, OptionValue::Required, "KEY", "name, frequency, service or system"},
+    {"reverse", 0, OptionValue::None, "", "descending order (equal keys still keep their order)"},
+    kFromOption,
+    kStepOption,
+    kDryRunOption,
+});
+
+const SubcommandSpec kSpec = {
+    "sort",
+    "sort --by name|frequency|service|system [--reverse] [--from N] [--step S] [--dry-run]",
+    "sort the entries, then number them without gaps",
+    "Sorts the entries, then numbers them N, N+S ... as 'renumber' does.\n"
+    "  name       in the order of the user's language (LC_ALL, LC_COLLATE or\n"
+    "             LANG, as ICU collates it), not byte order\n"
+    "  frequency  the frequency, satellite kHz and other systems' Hz alike\n"
+    "  service    the Service-ID\n"
+    "  system     the Standard (the delivery system's number)\n"
+    "The sort is stable: entries with equal keys keep their order.\n",
+    kOptions,
+    "",
+    0,
+    0,
+};
+
+}  // namespace
+
+const SubcommandSpec& SortCommand::spec() const noexcept
+{
+    return kSpec;
+}
+
+ExitStatus SortCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+{
+    std::optional<std::string_view> by = line.value("by");
+    if (!by)
+        return ctx.usageError(kSpec.name, "missing --by name|frequency|service|system");
+    std::optional<SortKey> key = sortKeyFromName(*by);
+    if (!key)
+        return ctx.usageError(
+            kSpec.name, "unknown sort key '" + std::string(*by) + "' (name, frequency, service or system)");
+    m_key = *key;
+    m_direction = line.has("reverse") ? SortDirection::Descending : SortDirection::Ascending;
+    m_numbering = {};
+    return readNumbering(line, kSpec.name, ctx, m_numbering);
+}
+
+PlanOutcome SortCommand::plan(const std::vector<TunProgDataTag>& list)
+{
+    const std::vector<std::size_t> order = sortedOrder(list, m_key, m_direction);
+    return ListEdit::renumber(list, order, m_numbering.first, m_numbering.step);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// quorvel-store sort: see the description in SortCommand.cpp, which is
+// also its --help.
+
+#include "tools/ListSort.h"
+#include "tools/ReshapeCommand.h"
+
+class SortCommand final : public ReshapeCommand {
+public:
+    const SubcommandSpec& spec() const noexcept override;
+
+private:
+    ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
+    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+
+    SortKey m_key = SortKey::Name;
+    SortDirection m_direction = SortDirection::Ascending;
+    Numbering m_numbering;
+};
