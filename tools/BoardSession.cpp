@@ -1,6 +1,7 @@
 #include "tools/BoardSession.h"
 
 #include <string>
+#include <utility>
 
 BoardSession::~BoardSession()
 {
@@ -63,7 +64,7 @@ ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list)
         if (code != DVB_OK)
             return failed(code, "cannot read the list");
         after = record.nChannel;
-        list.push_back(record);
+        list.push_back(std::move(record));  // no copy of the name; the next call fills record anew
     }
 }
 
@@ -79,8 +80,9 @@ ExitStatus BoardSession::replaceList(std::span<const TunProgDataTag> entries)
 ExitStatus BoardSession::add(std::span<const TunProgDataTag> entries)
 {
     for (const TunProgDataTag& entry : entries) {
-        TunProgDataTag copy = entry;  // the call takes a non-const reference
-        DVBErrReturn code = DVB_SetDBProgData(kTunProgDataSize, copy);
+        // The call takes a non-const reference but never writes the record;
+        // a copy per entry would cost a name copy each.
+        DVBErrReturn code = DVB_SetDBProgData(kTunProgDataSize, const_cast<TunProgDataTag&>(entry));
         if (code == DVB_OK)
             continue;
         m_changeFailed = true;

@@ -37,8 +37,8 @@ ExitStatus DeleteCommand::readArguments(const CommandLine& line, const ToolConte
     for (std::string_view operand : line.operands()) {
         std::optional<ChannelRange> range = parseChannelRange(operand);
         if (!range)
-            return ctx.usageError(kSpec.name,
-                "'" + std::string(operand) + "' is not a channel (from 1 up) or a range FIRST-LAST");
+            return ctx.usageError(
+                kSpec.name, "'" + std::string(operand) + "' is not a channel (from 1 up) or a range FIRST-LAST");
         m_ranges.push_back(*range);
     }
     return ExitStatus::Ok;

@@ -43,8 +43,8 @@ std::vector<std::vector<std::size_t>> groups(const std::vector<TunProgDataTag>& 
         while (end < order.size() && identities[order[end]] == identities[order[k]])
             ++end;
         if (end - k > 1)
-            found.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(k),
-                order.begin() + static_cast<std::ptrdiff_t>(end));
+            found.emplace_back(
+                order.begin() + static_cast<std::ptrdiff_t>(k), order.begin() + static_cast<std::ptrdiff_t>(end));
         k = end;
     }
     std::ranges::sort(found, {}, [](const std::vector<std::size_t>& group) { return group.front(); });

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,27 +57,32 @@ ExitStatus DuplicatesCommand::readArguments(const CommandLine& line, const ToolC
 
 PlanOutcome DuplicatesCommand::plan(const std::vector<TunProgDataTag>& list)
 {
-    m_groups = DuplicateFinder::groups(list);
-    m_list = list;
+    const std::vector<std::vector<std::size_t>> groups = DuplicateFinder::groups(list);
+    m_groups.clear();
+    for (const std::vector<std::size_t>& group : groups) {
+        m_groups.emplace_back();
+        for (std::size_t i : group)
+            m_groups.back().push_back(list[i]);
+    }
     std::vector<int> numbers(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
         numbers[i] = list[i].nChannel;
     if (m_remove) {
-        for (const std::vector<std::size_t>& group : m_groups) {
+        for (const std::vector<std::size_t>& group : groups) {
             for (std::size_t k = 1; k < group.size(); ++k)
                 numbers[group[k]] = 0;
         }
     }
-    return {ReshapePlan::fromNumbers(list, numbers), {}};
+    return {std::move(numbers), {}};
 }
 
 void DuplicatesCommand::printFindings(std::ostream& out) const
 {
     for (std::size_t g = 0; g < m_groups.size(); ++g) {
-        const std::vector<std::size_t>& group = m_groups[g];
-        out << (g > 0 ? "\n" : "") << describeIdentity(m_list[group.front()]) << ":\n";
-        for (std::size_t i : group)
-            out << "    " << m_list[i].nChannel << "  \"" << EntryText::escapedName(m_list[i].strName.view()) << "\"\n";
+        const std::vector<TunProgDataTag>& group = m_groups[g];
+        out << (g > 0 ? "\n" : "") << describeIdentity(group.front()) << ":\n";
+        for (const TunProgDataTag& entry : group)
+            out << "    " << entry.nChannel << "  \"" << EntryText::escapedName(entry.strName.view()) << "\"\n";
     }
     if (m_groups.empty())
         out << "no duplicates\n";

@@ -15,6 +15,5 @@ private:
     bool mayChange() const noexcept override { return m_remove; }
 
     bool m_remove = false;
-    std::vector<TunProgDataTag> m_list;  // a copy of the list planned on, for the findings
-    std::vector<std::vector<std::size_t>> m_groups;
+    std::vector<std::vector<TunProgDataTag>> m_groups;  // copies of the duplicates, for the findings
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -60,9 +61,9 @@ constexpr std::array kFields = std::to_array<Field>({
 std::string content(const TunProgDataTag& e)
 {
     const std::uint32_t numbers[] = {e.dwFrequency, e.dwStandard, e.dwExtraInfo, e.wProgNr, e.wTSID, e.wNWID,
-        e.wServiceID, e.byModulation, e.byFEC, e.b22kHz != 0 ? 1u : 0u, e.bVerticalPos != 0 ? 1u : 0u,
-        e.dwSymbolrate, e.byProgType, e.wVideoPID, e.wAudioPID, e.wPMTPID, e.wTxtPID, e.wSubtitlingPID, e.wDataPID,
-        e.byIPFilter, e.dwReserved1, e.dwReserved2};
+        e.wServiceID, e.byModulation, e.byFEC, e.b22kHz != 0 ? 1u : 0u, e.bVerticalPos != 0 ? 1u : 0u, e.dwSymbolrate,
+        e.byProgType, e.wVideoPID, e.wAudioPID, e.wPMTPID, e.wTxtPID, e.wSubtitlingPID, e.wDataPID, e.byIPFilter,
+        e.dwReserved1, e.dwReserved2};
     std::string key(sizeof numbers, '\0');
     std::memcpy(key.data(), numbers, sizeof numbers);
     key += e.strName.view();
@@ -71,7 +72,13 @@ std::string content(const TunProgDataTag& e)
 
 bool equalButChannel(const TunProgDataTag& a, const TunProgDataTag& b)
 {
-    return content(a) == content(b);
+    auto fields = [](const TunProgDataTag& e) {
+        return std::tuple(e.dwFrequency, e.dwStandard, e.dwExtraInfo, e.wProgNr, e.wTSID, e.wNWID, e.wServiceID,
+            e.byModulation, e.byFEC, e.b22kHz != 0, e.bVerticalPos != 0, e.dwSymbolrate, e.byProgType, e.wVideoPID,
+            e.wAudioPID, e.wPMTPID, e.wTxtPID, e.wSubtitlingPID, e.wDataPID, e.byIPFilter, e.dwReserved1,
+            e.dwReserved2);
+    };
+    return fields(a) == fields(b) && a.strName.view() == b.strName.view();
 }
 
 std::vector<FieldChange> fieldChanges(const TunProgDataTag& a, const TunProgDataTag& b)
@@ -172,8 +179,8 @@ void ListDiff::print(std::ostream& out, std::string_view nameA, std::string_view
             out << "    " << field.label << ": " << field.before << " -> " << field.after << '\n';
     }
     using Kind = EntryDifference::Kind;
-    const std::pair<Kind, std::string_view> order[] = {
-        {Kind::Changed, "changed"}, {Kind::Moved, "moved"}, {Kind::Removed, "removed"}, {Kind::Added, "added"}};
+    const std::pair<Kind, std::string_view> order[]
+        = {{Kind::Changed, "changed"}, {Kind::Moved, "moved"}, {Kind::Removed, "removed"}, {Kind::Added, "added"}};
     std::string_view separator;
     for (const auto& [kind, word] : order) {
         if (std::size_t count = counts[static_cast<std::size_t>(kind)]; count > 0) {

@@ -24,9 +24,9 @@ struct FieldChange {
 struct EntryDifference {
     enum class Kind { Removed, Added, Moved, Changed };
     Kind kind = Kind::Changed;
-    int channel = 0;    // in A; in B for Added
-    int movedTo = 0;    // Moved: the channel in B
-    CString name;       // B's for Added, else A's
+    int channel = 0;                  // in A; in B for Added
+    int movedTo = 0;                  // Moved: the channel in B
+    CString name;                     // B's for Added, else A's
     std::vector<FieldChange> fields;  // Changed
 };
 

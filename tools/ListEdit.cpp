@@ -6,6 +6,7 @@
 #include <cassert>
 #include <climits>
 #include <string>
+#include <utility>
 
 namespace ListEdit {
 
@@ -40,13 +41,12 @@ PlanOutcome remove(const std::vector<TunProgDataTag>& list, std::span<const Chan
         if (i == list.size() || !range.contains(list[i].nChannel)) {
             if (range.isSingle())
                 return PlanOutcome::refuse("no entry has channel " + std::to_string(range.first));
-            return PlanOutcome::refuse(
-                "no entry in " + std::to_string(range.first) + "-" + std::to_string(range.last));
+            return PlanOutcome::refuse("no entry in " + std::to_string(range.first) + "-" + std::to_string(range.last));
         }
         for (; i < list.size() && range.contains(list[i].nChannel); ++i)
             numbers[i] = 0;
     }
-    return {ReshapePlan::fromNumbers(list, numbers), {}};
+    return {std::move(numbers), {}};
 }
 
 PlanOutcome move(const std::vector<TunProgDataTag>& list, int from, int to, MoveMode mode)
@@ -56,7 +56,7 @@ PlanOutcome move(const std::vector<TunProgDataTag>& list, int from, int to, Move
         return PlanOutcome::refuse("no entry has channel " + std::to_string(from));
     std::vector<int> numbers = currentNumbers(list);
     if (from == to)
-        return {ReshapePlan::fromNumbers(list, numbers), {}};
+        return {std::move(numbers), {}};
 
     std::size_t i = lowerBound(list, to);
     const bool taken = i < list.size() && list[i].nChannel == to;
@@ -73,7 +73,7 @@ PlanOutcome move(const std::vector<TunProgDataTag>& list, int from, int to, Move
         numbers[i] = expected + 1;
     }
     numbers[moved] = to;
-    return {ReshapePlan::fromNumbers(list, numbers), {}};
+    return {std::move(numbers), {}};
 }
 
 PlanOutcome renumber(const std::vector<TunProgDataTag>& list, std::span<const std::size_t> order, int first, int step)
@@ -88,7 +88,7 @@ PlanOutcome renumber(const std::vector<TunProgDataTag>& list, std::span<const st
     std::vector<int> numbers(list.size());
     for (std::size_t k = 0; k < list.size(); ++k)
         numbers[order.empty() ? k : order[k]] = static_cast<int>(first + static_cast<long long>(k) * step);
-    return {ReshapePlan::fromNumbers(list, numbers), {}};
+    return {std::move(numbers), {}};
 }
 
 }  // namespace ListEdit

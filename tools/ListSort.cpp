@@ -8,6 +8,8 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -53,9 +55,20 @@ std::vector<std::size_t> sortedOrder(const std::vector<TunProgDataTag>& list, So
 {
     switch (key) {
     case SortKey::Name: {
+        // All keys in one buffer, compared as views into it.
         const NameCollator collator = NameCollator::forUserLocale();
-        return orderBy(keysOf<std::string>(list, [&](const TunProgDataTag& e) { return collator.sortKey(e.strName.view()); }),
-            direction);
+        std::string buffer;
+        std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length
+        spans.reserve(list.size());
+        for (const TunProgDataTag& entry : list) {
+            const std::size_t start = buffer.size();
+            spans.emplace_back(start, collator.appendSortKey(entry.strName.view(), buffer));
+        }
+        std::vector<std::string_view> keys;
+        keys.reserve(list.size());
+        for (const auto& [offset, length] : spans)
+            keys.emplace_back(buffer.data() + offset, length);
+        return orderBy(keys, direction);
     }
     case SortKey::Frequency:
         return orderBy(keysOf<std::uint64_t>(list,

@@ -62,7 +62,8 @@ ExitStatus ListSource::read(
         // FIXME: read the backup through the board library once it keeps
         // numbered backups of the store.
         return ctx.fail(ExitStatus::FileFailed,
-            displayName() + ": no backup of the store exists (the board library keeps none); name two lists to compare");
+            displayName()
+                + ": no backup of the store exists (the board library keeps none); name two lists to compare");
     case Kind::File: break;
     }
     if (m_operand != "-" && startsLikeStore(m_operand))
@@ -79,8 +80,7 @@ ExitStatus ListSource::readStoreFormat(const ToolContext& ctx, std::vector<TunPr
     case DVB_OK: break;
     case DVB_ERR_STORE_UNREADABLE: return ctx.fail(ExitStatus::FileFailed, m_operand + ": cannot be read");
     case DVB_ERR_STORE_MALFORMED:
-        return ctx.fail(ExitStatus::Refused,
-            m_operand + ": not a valid list in the store's format");
+        return ctx.fail(ExitStatus::Refused, m_operand + ": not a valid list in the store's format");
     default: return ctx.fail(ExitStatus::StoreFailed, m_operand + ": the board library could not read it");
     }
     return session.readList(list);
@@ -97,8 +97,8 @@ ExitStatus ListSource::readChannelFile(
     std::ranges::stable_sort(list, {}, &TunProgDataTag::nChannel);
     for (std::size_t i = 1; i < list.size(); ++i) {
         if (list[i].nChannel == list[i - 1].nChannel)
-            return ctx.fail(ExitStatus::Refused,
-                input.name + ": channel " + std::to_string(list[i].nChannel) + " appears twice");
+            return ctx.fail(
+                ExitStatus::Refused, input.name + ": channel " + std::to_string(list[i].nChannel) + " appears twice");
     }
     return ExitStatus::Ok;
 }

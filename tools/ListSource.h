@@ -39,7 +39,10 @@ public:
 
 private:
     enum class Kind { Store, Backup, File };
-    ListSource(Kind kind, int backup, std::string operand) : m_kind(kind), m_backup(backup), m_operand(std::move(operand))
+    ListSource(Kind kind, int backup, std::string operand)
+        : m_kind(kind),
+          m_backup(backup),
+          m_operand(std::move(operand))
     {}
 
     ExitStatus readStoreFormat(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;

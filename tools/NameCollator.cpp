@@ -57,15 +57,30 @@ NameCollator::~NameCollator() = default;
 
 std::string NameCollator::sortKey(std::string_view name) const
 {
-    if (!m_collator)
-        return std::string(name);
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
-    std::string key(32 + 4 * static_cast<std::size_t>(text.length()), '\0');
-    int32_t length = m_collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
-    if (static_cast<std::size_t>(length) > key.size()) {
-        key.resize(static_cast<std::size_t>(length));
-        length = m_collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), length);
-    }
-    key.resize(static_cast<std::size_t>(std::max<int32_t>(length, 0)));
+    std::string key;
+    appendSortKey(name, key);
     return key;
+}
+
+std::size_t NameCollator::appendSortKey(std::string_view name, std::string& keys) const
+{
+    if (!m_collator) {
+        keys += name;
+        return name.size();
+    }
+    const icu::UnicodeString text
+        = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+    const std::size_t start = keys.size();
+    std::size_t room = 32 + 4 * static_cast<std::size_t>(text.length());
+    keys.resize(start + room);
+    auto* out = reinterpret_cast<uint8_t*>(keys.data() + start);
+    auto length
+        = static_cast<std::size_t>(std::max<int32_t>(m_collator->getSortKey(text, out, static_cast<int32_t>(room)), 0));
+    if (length > room) {
+        keys.resize(start + length);
+        out = reinterpret_cast<uint8_t*>(keys.data() + start);
+        m_collator->getSortKey(text, out, static_cast<int32_t>(length));
+    }
+    keys.resize(start + length);
+    return length;
 }

@@ -30,6 +30,9 @@ public:
     // A key whose byte order (std::string's <) is the collation order of
     // names. Throws std::bad_alloc.
     std::string sortKey(std::string_view name) const;
+    // Appends the key of name to keys (one buffer for many keys spares an
+    // allocation a name) and returns its length. Throws std::bad_alloc.
+    std::size_t appendSortKey(std::string_view name, std::string& keys) const;
 
 private:
     std::unique_ptr<icu::Collator> m_collator;  // null: byte order, when ICU failed entirely

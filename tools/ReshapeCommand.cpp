@@ -39,8 +39,8 @@ ExitStatus ReshapeCommand::readNumbering(
             continue;
         std::optional<int> value = parseChannelNumber(*text);
         if (!value)
-            return ctx.usageError(subcommand,
-                "--" + std::string(name) + " needs a number from 1 up, not '" + std::string(*text) + "'");
+            return ctx.usageError(
+                subcommand, "--" + std::string(name) + " needs a number from 1 up, not '" + std::string(*text) + "'");
         *target = *value;
     }
     return ExitStatus::Ok;
@@ -57,7 +57,7 @@ ExitStatus ReshapeCommand::run(const CommandLine& line, ToolContext& ctx)
         return status;
     const bool dryRun = line.has("dry-run");
 
-    PlanOutcome outcome;
+    ReshapePlan planned;
     {
         BoardSession session(ctx);
         if (ExitStatus status = session.open(); status != ExitStatus::Ok)
@@ -65,18 +65,19 @@ ExitStatus ReshapeCommand::run(const CommandLine& line, ToolContext& ctx)
         std::vector<TunProgDataTag> list;
         if (ExitStatus status = session.readList(list); status != ExitStatus::Ok)
             return status;
-        outcome = plan(list);
+        PlanOutcome outcome = plan(list);
         if (outcome.refused())
             return ctx.fail(ExitStatus::Refused, outcome.refusal + "; nothing was changed");
-        if (!dryRun && !outcome.plan.changesNothing()) {
-            if (ExitStatus status = session.replaceList(outcome.plan.entries()); status != ExitStatus::Ok)
+        planned = ReshapePlan::fromNumbers(std::move(list), outcome.numbers);
+        if (!dryRun && !planned.changesNothing()) {
+            if (ExitStatus status = session.replaceList(planned.entries()); status != ExitStatus::Ok)
                 return status;
             if (ExitStatus status = session.save(); status != ExitStatus::Ok)
                 return status;
         }
     }  // the board is closed before the output, which may block on a pipe
 
-    const ReshapePlan& plan = outcome.plan;
+    const ReshapePlan& plan = planned;
     printFindings(ctx.out());
     if (!mayChange())
         return ExitStatus::Ok;

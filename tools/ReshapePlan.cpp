@@ -4,30 +4,38 @@
 
 #include <algorithm>
 #include <cassert>
-#include <numeric>
+#include <utility>
 
-ReshapePlan ReshapePlan::fromNumbers(const std::vector<TunProgDataTag>& list, const std::vector<int>& numbers)
+ReshapePlan ReshapePlan::fromNumbers(std::vector<TunProgDataTag>&& list, const std::vector<int>& numbers)
 {
     assert(list.size() == numbers.size() && "one new number per entry");
-    ReshapePlan plan;
-    std::vector<std::size_t> kept;
+    // The kept entries by their new numbers. Deleting and renumbering keep
+    // the order; only a move or a sort needs the sort.
+    std::vector<std::pair<int, std::size_t>> kept;  // new number, index in list
     kept.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (numbers[i] != 0)
-            kept.push_back(i);
-        if (numbers[i] != list[i].nChannel)
-            plan.m_changes.push_back({list[i].nChannel, numbers[i], list[i].strName});
+            kept.emplace_back(numbers[i], i);
     }
-    auto newNumber = [&numbers](std::size_t i) { return numbers[i]; };
-    // Deleting and renumbering keep the order; only a move or a sort needs
-    // the sort.
-    if (!std::ranges::is_sorted(kept, {}, newNumber))
-        std::ranges::sort(kept, {}, newNumber);
+    if (!std::ranges::is_sorted(kept))
+        std::ranges::sort(kept);
+    std::vector<std::size_t> position(list.size(), 0);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        assert((k == 0 || kept[k - 1].first < kept[k].first) && "new numbers distinct");
+        position[kept[k].second] = k;
+    }
+
+    ReshapePlan plan;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (numbers[i] == 0)
+            plan.m_changes.push_back({list[i].nChannel, 0, std::move(list[i].strName), 0});
+        else if (numbers[i] != list[i].nChannel)
+            plan.m_changes.push_back({list[i].nChannel, numbers[i], CString(), position[i]});
+    }
     plan.m_entries.reserve(kept.size());
-    for (std::size_t i : kept) {
-        assert((plan.m_entries.empty() || plan.m_entries.back().nChannel < numbers[i]) && "new numbers distinct");
-        plan.m_entries.push_back(list[i]);
-        plan.m_entries.back().nChannel = numbers[i];
+    for (const auto& [number, i] : kept) {
+        plan.m_entries.push_back(std::move(list[i]));
+        plan.m_entries.back().nChannel = number;
     }
     return plan;
 }
@@ -40,7 +48,8 @@ void ReshapePlan::printChanges(std::ostream& out) const
             out << " deleted";
         else
             out << " -> " << change.to;
-        out << "  \"" << EntryText::escapedName(change.name.view()) << "\"\n";
+        const CString& name = change.to == 0 ? change.name : m_entries[change.entry].strName;
+        out << "  \"" << EntryText::escapedName(name.view()) << "\"\n";
     }
 }
 

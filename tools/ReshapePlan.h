@@ -13,17 +13,20 @@
 #include <vector>
 
 struct EntryChange {
-    int from = 0;  // the channel number before
-    int to = 0;    // the channel number after; 0 when the entry is deleted
-    CString name;
+    int from = 0;           // the channel number before
+    int to = 0;             // the channel number after; 0 when the entry is deleted
+    CString name;           // a deleted entry's; a renumbered one's is in entries()
+    std::size_t entry = 0;  // a renumbered entry's index in entries()
 };
 
 class ReshapePlan {
 public:
     // The plan that gives list[i] the number numbers[i], or deletes it where
     // numbers[i] is 0. list is in ascending channel order; the new numbers
-    // must be distinct (an assert holds it).
-    static ReshapePlan fromNumbers(const std::vector<TunProgDataTag>& list, const std::vector<int>& numbers);
+    // must be distinct (an assert holds it). The records are moved, not
+    // copied: on a list of 100,000 entries the copies of their names would
+    // cost as much as the rest of the plan.
+    static ReshapePlan fromNumbers(std::vector<TunProgDataTag>&& list, const std::vector<int>& numbers);
 
     // The new list, ascending channel order.
     const std::vector<TunProgDataTag>& entries() const noexcept { return m_entries; }
@@ -43,12 +46,12 @@ private:
     std::vector<EntryChange> m_changes;
 };
 
-// A plan, or the reason the request cannot be met (then refusal is set and
-// the plan is empty).
+// The new number of every entry of a list (0: deleted), or the reason the
+// request cannot be met (then refusal is set and numbers is empty).
 struct PlanOutcome {
-    ReshapePlan plan;
+    std::vector<int> numbers;
     std::string refusal;
 
     bool refused() const noexcept { return !refusal.empty(); }
-    static PlanOutcome refuse(std::string why) { return {ReshapePlan{}, std::move(why)}; }
+    static PlanOutcome refuse(std::string why) { return {{}, std::move(why)}; }
 };

@@ -68,9 +68,8 @@ TEST_F(DiffTest, TroubleReadingEitherListIsStatus2)
     writeStore({satellite(1, "One")});
     writeFile(path("broken.tsv"), "Channel\tName\tFrequency\n1\tx\n");
     writeFile(path("notes.txt"), "hello\n");
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"diff", "missing.conf"}, {"diff", "broken.tsv"}, {"diff", "notes.txt", "store"},
-             {"diff", "backup:0"}, {"diff", "a", "b", "c"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"diff", "missing.conf"},
+             {"diff", "broken.tsv"}, {"diff", "notes.txt", "store"}, {"diff", "backup:0"}, {"diff", "a", "b", "c"}}) {
         ToolResult result = run(args);
         EXPECT_EQ(result.status, 2) << args[1] << "\n" << result.out << result.err;
         EXPECT_FALSE(result.err.empty()) << args[1];

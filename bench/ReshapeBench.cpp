@@ -1,0 +1,174 @@
+// quorvel-store's reshaping subcommands on 100,000 entries, driven in-process
+// through the command's own code, next to the store's own load+save of the
+// same list. Each should take at most twice the load+save; `move --shift`
+// near the start of the list (which renumbers every entry) included.
+//
+// Every iteration starts from the same store: it is written back, untimed,
+// before each run.
+
+#include "board/DvbBoard.h"
+#include "tools/StoreTool.h"
+#include "tools/ToolContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 100'000;
+
+// A temporary folder with a store of kEntries satellite channels, every
+// tenth the same service as the one before (for duplicates), and a copy of
+// it with every hundredth entry's frequency changed (for diff).
+class ReshapeBenchFolder {
+public:
+    ReshapeBenchFolder()
+    {
+        std::string pattern = "/tmp/reshape-bench.XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_folder = pattern;
+        ::setenv("DBDVBX_STORE", storePath().c_str(), 1);
+        m_ok = save([](TunProgDataTag&) {}) && rename(storePath(), copyPath()) && save([](TunProgDataTag& record) {
+            if (record.nChannel % 100 == 0)
+                record.dwFrequency += 2000;
+        });
+        m_store = read(storePath());
+    }
+    ReshapeBenchFolder(const ReshapeBenchFolder&) = delete;
+    ReshapeBenchFolder& operator=(const ReshapeBenchFolder&) = delete;
+    ~ReshapeBenchFolder()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    bool ok() const { return m_ok; }
+    std::string storePath() const { return m_folder + "/programs.tsv"; }
+    std::string copyPath() const { return m_folder + "/copy.tsv"; }
+    // Puts the store back as it was made.
+    void restore() const { std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << m_store; }
+
+private:
+    static TunProgDataTag sampleRecord(int channel)
+    {
+        TunProgDataTag record;
+        const int service = channel % 10 == 0 ? channel - 1 : channel;  // every tenth a duplicate
+        record.nChannel = channel;
+        record.strName = "Programme " + std::to_string((channel * 7919) % kEntries) + " HD";
+        record.dwStandard = channel % 3 == 0 ? 5 : 6;  // SYS_DVBS, SYS_DVBS2
+        record.dwFrequency = 10'714'000u + static_cast<DWORD>(channel % 1000) * 2000u;
+        record.dwSymbolrate = 22'000'000;
+        record.byModulation = 9;
+        record.byFEC = 3;
+        record.bVerticalPos = channel % 2;
+        record.wServiceID = record.wProgNr = static_cast<WORD>(service % 65536);
+        record.wNWID = 1;
+        record.wTSID = static_cast<WORD>(1000 + service / 65536);
+        record.byProgType = 0x19;
+        record.wVideoPID = static_cast<WORD>(100 + channel % 4000);
+        record.wAudioPID = static_cast<WORD>(4200 + channel % 3900);
+        return record;
+    }
+
+    template <class Change>
+    static bool save(Change change)
+    {
+        bool ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK && DVB_ClearDBProgData() == DVB_OK;
+        for (int channel = 1; ok && channel <= kEntries; ++channel) {
+            TunProgDataTag record = sampleRecord(channel);
+            change(record);
+            ok = DVB_SetDBProgData(kTunProgDataSize, record) == DVB_OK;
+        }
+        ok = ok && DVB_SaveDBProgData() == DVB_OK;
+        DVB_CloseBoard(nullptr);
+        return ok;
+    }
+    static bool rename(const std::string& from, const std::string& to)
+    {
+        std::error_code error;
+        std::filesystem::rename(from, to, error);
+        return !error;
+    }
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string m_folder;
+    std::string m_store;
+    bool m_ok = false;
+};
+
+ExitStatus runTool(std::vector<std::string_view> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolContext ctx(out, err, -1, OutputKind::Other);
+    return StoreTool().run(args, ctx);
+}
+
+// The store's own cost: open, load, save, close, as one editor session.
+void BM_StoreLoadSave(benchmark::State& state)
+{
+    ReshapeBenchFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        bool ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK && DVB_SaveDBProgData() == DVB_OK;
+        DVB_CloseBoard(nullptr);
+        if (!ok)
+            state.SkipWithError("load+save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_StoreLoadSave)->Unit(benchmark::kMillisecond);
+
+// One subcommand on the same store every iteration; `expected` is its status
+// (diff reports a difference with 1).
+void runReshape(benchmark::State& state, std::vector<std::string> words, ExitStatus expected)
+{
+    ReshapeBenchFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (std::string& word : words) {
+        if (word == "COPY")
+            word = folder.copyPath();
+    }
+    const std::vector<std::string_view> args(words.begin(), words.end());
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.restore();
+        state.ResumeTiming();
+        if (runTool(args) != expected)
+            state.SkipWithError("the subcommand failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
+// clang-format off
+BENCHMARK_CAPTURE(runReshape, delete_range,      std::vector<std::string>{"delete", "5", "1000-1999"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, move_to_free,      std::vector<std::string>{"move", "50000", "200000"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, move_shift_start,  std::vector<std::string>{"move", "--shift", "100000", "1"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, renumber,          std::vector<std::string>{"renumber", "--from", "2"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, sort_name,         std::vector<std::string>{"sort", "--by", "name"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, sort_frequency,    std::vector<std::string>{"sort", "--by", "frequency"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, duplicates_remove, std::vector<std::string>{"duplicates", "--remove"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, diff_copy_store,   std::vector<std::string>{"diff", "COPY", "store"}, ExitStatus::Refused)->Unit(benchmark::kMillisecond);
+// clang-format on
+
+}  // namespace
