@@ -24,7 +24,7 @@ Identity identity(const TunProgDataTag& e)
 
 bool identifiedByTuning(const TunProgDataTag& entry) noexcept
 {
-    return entry.wNWID == 0 || entry.wTSID == 0;
+    return entry.wNWID == 0 && entry.wTSID == 0;
 }
 
 std::vector<std::vector<std::size_t>> groups(const std::vector<TunProgDataTag>& list)

@@ -1,6 +1,6 @@
 #pragma once
 // Entries that are the same service: the same (NW-ID, TS-ID, Service-ID);
-// where NW-ID or TS-ID is 0 (lists from files that carry neither), the same
+// where NW-ID and TS-ID are both 0 (lists from files that carry neither), the same
 // (Standard, Frequency, polarisation, Service-ID) instead. The two kinds of
 // identity never match each other.
 
@@ -16,7 +16,7 @@ namespace DuplicateFinder {
 // the order of their first entry.
 std::vector<std::vector<std::size_t>> groups(const std::vector<TunProgDataTag>& list);
 
-// Whether the entry is identified by its tuning (NW-ID or TS-ID is 0).
+// Whether the entry is identified by its tuning (NW-ID and TS-ID both 0).
 bool identifiedByTuning(const TunProgDataTag& entry) noexcept;
 
 }  // namespace DuplicateFinder

@@ -19,7 +19,7 @@ const SubcommandSpec kSpec = {
     "duplicates [--remove] [--dry-run]",
     "list the entries that are the same service; --remove keeps one of each",
     "Lists groups of entries that are the same service: the same NW-ID, TS-ID\n"
-    "and Service-ID, or, where NW-ID or TS-ID is 0, the same Standard,\n"
+    "and Service-ID, or, where NW-ID and TS-ID are both 0, the same Standard,\n"
     "Frequency, polarisation and Service-ID. One group a paragraph:\n"
     "  NW-ID 1, TS-ID 1079, Service-ID 28006:\n"
     "    2  \"ZDF\"\n"
