@@ -58,17 +58,31 @@ ExitStatus ListSource::read(
             return status;
         return session.readList(list);
     }
-    case Kind::Backup:
-        // FIXME: read the backup through the board library once it keeps
-        // numbered backups of the store.
-        return ctx.fail(ExitStatus::FileFailed,
-            displayName()
-                + ": no backup of the store exists (the board library keeps none); name two lists to compare");
+    case Kind::Backup: return readBackup(ctx, list);
     case Kind::File: break;
     }
     if (m_operand != "-" && startsLikeStore(m_operand))
         return readStoreFormat(ctx, list);
     return readChannelFile(forced, ctx, list);
+}
+
+ExitStatus ListSource::readBackup(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const
+{
+    BoardSession session(ctx);
+    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+        return status;
+    std::vector<int> numbers;  // oldest first
+    for (int number = 0; DVB_GetNextDBBackup(number, &number, nullptr, nullptr) == DVB_OK;)
+        numbers.push_back(number);
+    if (numbers.empty())
+        return ctx.fail(ExitStatus::FileFailed, "no backup of the store exists yet (the first save makes one)");
+    if (static_cast<std::size_t>(m_backup) > numbers.size())
+        return ctx.fail(ExitStatus::FileFailed,
+            displayName() + ": there are only " + std::to_string(numbers.size()) + " backups of the store");
+    const int number = numbers[numbers.size() - static_cast<std::size_t>(m_backup)];
+    if (DVBErrReturn code = DVB_LoadDBBackup(number); code != DVB_OK)
+        return ctx.fail(ExitStatus::StoreFailed, displayName() + ": " + BoardSession::describe(code));
+    return session.readList(list);
 }
 
 ExitStatus ListSource::readStoreFormat(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const

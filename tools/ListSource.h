@@ -3,6 +3,7 @@
 //
 //   store      the store, through the board library (locked, read strictly)
 //   backup     the newest backup of the store; backup:N the N-th newest
+//              (the board library's numbered backups, through its calls)
 //   FILE       a file in the store's own format (its header row tells),
 //              read through the board library exactly as strictly as the
 //              store; otherwise a channel file (VDR, dvbv5, zap), its format
@@ -45,6 +46,7 @@ private:
           m_operand(std::move(operand))
     {}
 
+    ExitStatus readBackup(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;
     ExitStatus readStoreFormat(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;
     ExitStatus readChannelFile(
         std::optional<ChannelFormat> forced, const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;

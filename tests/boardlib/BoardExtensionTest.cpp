@@ -90,4 +90,22 @@ TEST_F(BoardExtensionTest, LoadFromRefusesWhatLoadRefusesAndAMissingFileKeepingT
     EXPECT_EQ(listContents().size(), 1u);
 }
 
+TEST_F(BoardExtensionTest, LoadBackupReadsAnOldListWithoutSavingIt)
+{
+    openAndLoad();
+    setAll({makeRecord(1, "one")});
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);  // no store before: no backup
+    setAll({makeRecord(2, "two")});
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);  // backup 1 holds channel 1 alone
+    const std::string saved = readFile(storePath());
+
+    int number = 0;
+    ASSERT_EQ(DVB_GetNextDBBackup(0, &number, nullptr, nullptr), DVB_OK);
+    ASSERT_EQ(DVB_LoadDBBackup(number), DVB_OK);
+    EXPECT_EQ(listContents().size(), 1u);
+    EXPECT_EQ(readFile(storePath()), saved);
+    EXPECT_EQ(DVB_LoadDBBackup(number + 1), DVB_ERR_NO_SUCH_BACKUP);
+    EXPECT_EQ(listContents().size(), 1u);  // kept after the failure
+}
+
 }  // namespace

@@ -63,6 +63,23 @@ TEST_F(DiffTest, WithoutABackupTheDefaultSaysSoWithStatus2)
     EXPECT_NE(result.err.find("no backup of the store exists"), std::string::npos) << result.err;
 }
 
+TEST_F(DiffTest, WithoutListsComparesTheNewestBackupWithTheStore)
+{
+    writeStore({satellite(1, "One"), satellite(2, "Two")});
+    ASSERT_EQ(run({"delete", "2"}).status, 0);  // the save keeps the old store as a backup
+    ASSERT_EQ(run({"move", "1", "5"}).status, 0);
+
+    ToolResult newest = run({"diff"});
+    EXPECT_EQ(newest.status, 1) << newest.out << newest.err;
+    EXPECT_EQ(newest.out, "--- backup 1\n+++ store\nmoved 1 -> 5  \"One\"\n1 moved\n");
+    ToolResult older = run({"diff", "backup:2", "backup"});
+    EXPECT_EQ(older.status, 1) << older.out << older.err;
+    EXPECT_EQ(older.out, "--- backup 2\n+++ backup 1\nremoved 2  \"Two\"\n1 removed\n");
+    ToolResult beyond = run({"diff", "backup:3"});
+    EXPECT_EQ(beyond.status, 2) << beyond.out << beyond.err;
+    EXPECT_NE(beyond.err.find("only 2 backups"), std::string::npos) << beyond.err;
+}
+
 TEST_F(DiffTest, TroubleReadingEitherListIsStatus2)
 {
     writeStore({satellite(1, "One")});
