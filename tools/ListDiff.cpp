@@ -169,10 +169,18 @@ void ListDiff::print(std::ostream& out, std::string_view nameA, std::string_view
     for (const EntryDifference& difference : m_differences) {
         ++counts[static_cast<std::size_t>(difference.kind)];
         switch (difference.kind) {
-        case EntryDifference::Kind::Removed: out << "removed " << difference.channel; break;
-        case EntryDifference::Kind::Added: out << "added " << difference.channel; break;
-        case EntryDifference::Kind::Moved: out << "moved " << difference.channel << " -> " << difference.movedTo; break;
-        case EntryDifference::Kind::Changed: out << "changed " << difference.channel; break;
+        case EntryDifference::Kind::Removed:
+            out << "removed " << difference.channel;
+            break;
+        case EntryDifference::Kind::Added:
+            out << "added " << difference.channel;
+            break;
+        case EntryDifference::Kind::Moved:
+            out << "moved " << difference.channel << " -> " << difference.movedTo;
+            break;
+        case EntryDifference::Kind::Changed:
+            out << "changed " << difference.channel;
+            break;
         }
         out << "  " << quoted(difference.name) << '\n';
         for (const FieldChange& field : difference.fields)

@@ -40,9 +40,12 @@ std::optional<ListSource> ListSource::fromOperand(std::string_view operand)
 std::string ListSource::displayName() const
 {
     switch (m_kind) {
-    case Kind::Store: return "store";
-    case Kind::Backup: return "backup " + std::to_string(m_backup);
-    case Kind::File: break;
+    case Kind::Store:
+        return "store";
+    case Kind::Backup:
+        return "backup " + std::to_string(m_backup);
+    case Kind::File:
+        break;
     }
     return m_operand == "-" ? "<stdin>" : m_operand;
 }
@@ -58,8 +61,10 @@ ExitStatus ListSource::read(
             return status;
         return session.readList(list);
     }
-    case Kind::Backup: return readBackup(ctx, list);
-    case Kind::File: break;
+    case Kind::Backup:
+        return readBackup(ctx, list);
+    case Kind::File:
+        break;
     }
     if (m_operand != "-" && startsLikeStore(m_operand))
         return readStoreFormat(ctx, list);
@@ -91,11 +96,14 @@ ExitStatus ListSource::readStoreFormat(const ToolContext& ctx, std::vector<TunPr
     if (ExitStatus status = session.open(); status != ExitStatus::Ok)
         return status;
     switch (DVB_LoadDBProgDataFrom(m_operand.c_str())) {
-    case DVB_OK: break;
-    case DVB_ERR_STORE_UNREADABLE: return ctx.fail(ExitStatus::FileFailed, m_operand + ": cannot be read");
+    case DVB_OK:
+        break;
+    case DVB_ERR_STORE_UNREADABLE:
+        return ctx.fail(ExitStatus::FileFailed, m_operand + ": cannot be read");
     case DVB_ERR_STORE_MALFORMED:
         return ctx.fail(ExitStatus::Refused, m_operand + ": not a valid list in the store's format");
-    default: return ctx.fail(ExitStatus::StoreFailed, m_operand + ": the board library could not read it");
+    default:
+        return ctx.fail(ExitStatus::StoreFailed, m_operand + ": the board library could not read it");
     }
     return session.readList(list);
 }
