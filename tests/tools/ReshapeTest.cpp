@@ -24,7 +24,11 @@ protected:
             std::string name;
             std::getline(cells, channel, '\t');
             std::getline(cells, name, '\t');
-            text += (text.empty() ? "" : ", ") + channel + " " + name;
+            if (!text.empty())
+                text += ", ";
+            text += channel;
+            text += ' ';
+            text += name;
         }
         return text;
     }
@@ -33,6 +37,7 @@ protected:
     void writeNumbered(const std::vector<int>& channels) const
     {
         std::vector<TunProgDataTag> entries;
+        entries.reserve(channels.size());
         char name = 'A';
         for (int channel : channels)
             entries.push_back(satellite(channel, std::string(1, name++)));
