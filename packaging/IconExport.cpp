@@ -24,8 +24,10 @@ constexpr const char* kUsage = "usage: quorvel-icons OUTPUT_FOLDER";
 int exportIcons(const std::filesystem::path& output)
 {
     for (const int size : kSizes) {
-        const std::string side = std::to_string(size);
-        const std::filesystem::path folder = output / (side + "x" + side) / "apps";
+        std::string name = std::to_string(size);
+        name += 'x';
+        name += std::to_string(size);
+        const std::filesystem::path folder = output / name / "apps";
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {

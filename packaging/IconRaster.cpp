@@ -21,7 +21,8 @@ const IconImage& sourceFor(const IconGroup& group, int size)
             smallest = &image;
         }
     }
-    return divisor != nullptr ? *divisor : noBigger != nullptr ? *noBigger : *smallest;
+    // smallest is set: render's precondition is a group with an image.
+    return divisor != nullptr ? *divisor : noBigger != nullptr ? *noBigger : *smallest;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn)
 }
 
 // The palette index of one pixel: a hexadecimal digit.

@@ -122,7 +122,7 @@ TEST_F(ImportTest, BadInputIsACleanErrorAndTheStoreStaysByteForByte)
     const std::vector<BadInput> cases = {
         {"malformed.conf", std::string(kChannelsConf) + "Broken:11494:HC23\n",   1, "malformed.conf:5: "},
         {"empty.conf",     "",                                                   1, "empty.conf"},
-        {"binary.conf",    std::string("ZDF:11953\0\x01\x02", 13),               1, "binary.conf"},
+        {"binary.conf",    std::string("ZDF:11953\0\x01\x02\0", 13),             1, "binary.conf"},
         {"huge.conf",      hugeLine,                                             1, "huge.conf"},
         {"store.tsv",      store,                                                1, "store.tsv"},
         {"missing.conf",   "-",                                                  5, "missing.conf: No such file or directory"},

@@ -13,7 +13,7 @@
 
 #include <string>
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
 
 class DisplayScale {
 public:
