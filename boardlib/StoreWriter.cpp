@@ -16,9 +16,9 @@ constexpr std::size_t kMaxTail = 22 * 11 + 1;
 // "00" to "99".
 constexpr std::array<char, 200> kPairs = [] {
     std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
     return pairs;
 }();
@@ -42,12 +42,12 @@ inline char* writeNumber(char* out, std::uint32_t value) noexcept
     char* at = end;
     while (value >= 100) {
         at -= 2;
-        std::memcpy(at, &kPairs[2 * (value % 100)], 2);
+        std::memcpy(at, &kPairs[2 * std::size_t{value % 100}], 2);
         value /= 100;
     }
     if (value >= 10) {
         at -= 2;
-        std::memcpy(at, &kPairs[2 * value], 2);
+        std::memcpy(at, &kPairs[2 * std::size_t{value}], 2);
     } else {
         *--at = static_cast<char>('0' + value);
     }
