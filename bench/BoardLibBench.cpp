@@ -1,9 +1,10 @@
 // The board library through its DVB_ calls, on lists of 1k to 1M realistic
 // entries: load, save and reload of the store; random and sequential Get;
-// Del+Set. Each benchmark reports the process's peak resident set size
+// Del+Set; Set of a whole list in random order. Each benchmark reports the process's peak resident set size
 // during its setup and run (peak_rss_MiB; reset per benchmark where
 // /proc/self/clear_refs allows it) and, where a store is involved, the
-// store's size (store_MiB).
+// store's size (store_MiB). Backups are off (DBDVBX_BACKUPS=0): the engine
+// is measured, not the hard link and rotation of each save.
 
 #include "bench/BenchRecords.h"
 #include "board/DvbBoard.h"
@@ -17,6 +18,7 @@
 #include <malloc.h>
 #include <string>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +49,7 @@ public:
         if (::mkdtemp(pattern.data()))
             m_folder = pattern;
         ::setenv("DBDVBX_STORE", storePath().c_str(), 1);
+        ::setenv("DBDVBX_BACKUPS", "0", 1);
         m_ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
         for (int channel = 1; m_ok && channel <= m_entries; ++channel) {
             TunProgDataTag record = BenchRecords::record(channel);
@@ -191,6 +194,33 @@ void BM_DelSet(benchmark::State& state)
     }
 }
 
+// Set of every entry, in a random order, into an emptied list: blocks split
+// all along, and the directory moves with them.
+void BM_SetRandomOrder(benchmark::State& state)
+{
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok())
+        return;
+    std::vector<TunProgDataTag> records(static_cast<std::size_t>(store.entries()));
+    for (int channel = 1; channel <= store.entries(); ++channel) {
+        int size = kTunProgDataSize;
+        fail(state, DVB_GetDBProgData(channel, size, &records[static_cast<std::size_t>(channel - 1)]), "get failed");
+    }
+    std::uint64_t x = 99;
+    for (std::size_t i = records.size(); i > 1; --i) {
+        x = x * 6364136223846793005u + 1442695040888963407u;
+        std::swap(records[i - 1], records[(x >> 33) % i]);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fail(state, DVB_ClearDBProgData(), "clear failed");
+        state.ResumeTiming();
+        for (TunProgDataTag& record : records)
+            fail(state, DVB_SetDBProgData(kTunProgDataSize, record), "set failed");
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (const int entries : {1'000, 10'000, 100'000, 1'000'000})
@@ -203,5 +233,6 @@ BENCHMARK(BM_Save)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetRandom)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_GetSequential)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DelSet)->Apply(sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SetRandomOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,12 +6,14 @@
 #   Quorvel  store_roundtrip: Open Board, Load Prog's, Save Prog's (with
 #            fsync), Close Board
 #   dfc      dvb-format-convert -I DVBV5 -O DVBV5 on the dvbv5 file
-#   dd       dd if=STORE of=COPY bs=1M conv=fsync (reads, writes and flushes the
-#            same bytes)
+#   dd       dd if=STORE of=COPY conv=fsync (reads, writes and flushes the
+#            same bytes), with dd's 512-byte blocks and with bs=1M
 # and measures the peak resident set size of a load+save and of a reload
 # above that of a session on an empty store, against the store's size.
+# Backups are off (DBDVBX_BACKUPS=0): dd keeps none either.
 # Not a CTest test: the 1M size alone takes about a minute.
 set -euo pipefail
+export DBDVBX_BACKUPS=0
 
 version=1.0
 usage() {
@@ -74,8 +76,8 @@ mkdir -p "$work/empty"
 "$gen" 0 "$work/empty/programs.tsv" "$work/empty/channels.conf" || die "store_gen failed"
 baseline=$(for _ in $(seq "$runs"); do rss "$work/empty/programs.tsv"; done | median)
 
-echo "| entries | store | Quorvel | dvb-format-convert | dd conv=fsync | Quorvel / dd | dfc / Quorvel | peak RSS load+save / store | peak RSS reload / store |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| entries | store | Quorvel | dvb-format-convert | dd conv=fsync | dd bs=1M conv=fsync | Quorvel / dd | Quorvel / dd bs=1M | dfc / Quorvel | peak RSS load+save / store | peak RSS reload / store |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for n in $sizes; do
   dir="$work/$n"
   mkdir -p "$dir"
@@ -83,24 +85,26 @@ for n in $sizes; do
   "$gen" "$n" "$store" "$dir/channels.conf" || die "store_gen $n failed"
   cp "$store" "$dir/pristine.tsv"
   bytes=$(stat -c %s "$store")
-  : >"$dir/q" ; : >"$dir/f" ; : >"$dir/d" ; : >"$dir/rs" ; : >"$dir/rr"
+  : >"$dir/q" ; : >"$dir/f" ; : >"$dir/d" ; : >"$dir/m" ; : >"$dir/rs" ; : >"$dir/rr"
   for _ in $(seq "$runs"); do
     rm -f "$dir/copy"
-    micros dd if="$store" of="$dir/copy" bs=1M conv=fsync >>"$dir/d"
+    micros dd if="$store" of="$dir/copy" conv=fsync >>"$dir/d"
+    rm -f "$dir/copy"
+    micros dd if="$store" of="$dir/copy" bs=1M conv=fsync >>"$dir/m"
     micros "$roundtrip" "$store" >>"$dir/q"
     micros dvb-format-convert -I DVBV5 -O DVBV5 "$dir/channels.conf" "$dir/out.conf" >>"$dir/f"
     rss "$store" >>"$dir/rs"
     rss --reload "$store" >>"$dir/rr"
   done
   cmp -s "$store" "$dir/pristine.tsv" || die "a save of the loaded $n-entry store did not rewrite it byte for byte"
-  q=$(median <"$dir/q"); f=$(median <"$dir/f"); d=$(median <"$dir/d")
+  q=$(median <"$dir/q"); f=$(median <"$dir/f"); d=$(median <"$dir/d"); m=$(median <"$dir/m")
   rs=$(median <"$dir/rs"); rr=$(median <"$dir/rr")
-  awk -v n="$n" -v bytes="$bytes" -v q="$q" -v f="$f" -v d="$d" -v rs="$rs" -v rr="$rr" -v base="$baseline" '
+  awk -v n="$n" -v bytes="$bytes" -v q="$q" -v f="$f" -v d="$d" -v m="$m" -v rs="$rs" -v rr="$rr" -v base="$baseline" '
     function ms(us) { return us >= 1e6 ? sprintf("%.2f s", us / 1e6) : sprintf("%.1f ms", us / 1e3) }
     BEGIN {
-      printf "| %d | %.1f MB | %s | %s | %s | %.2f | %.1f | %.2f | %.2f |\n", n, bytes / 1e6, ms(q), ms(f), ms(d),
-             q / d, f / q, (rs - base) * 1024 / bytes, (rr - base) * 1024 / bytes
+      printf "| %d | %.1f MB | %s | %s | %s | %s | %.2f | %.2f | %.1f | %.2f | %.2f |\n", n, bytes / 1e6, ms(q), ms(f),
+             ms(d), ms(m), q / d, q / m, f / q, (rs - base) * 1024 / bytes, (rr - base) * 1024 / bytes
     }'
 done
 echo
-echo "Medians of $runs runs; peak RSS above a session on an empty store ($baseline KiB)."
+echo "Medians of $runs runs; peak RSS above a session on an empty store ($baseline KiB); load average $(cut -d' ' -f1 /proc/loadavg) at the end."

@@ -7,13 +7,15 @@
 // entry; a longer one in the block's name storage. A directory, one array of
 // each block's lowest channel, finds the block. So a lookup is a binary
 // search over a few kilobytes, two over a cache line each and one read of the
-// entry: O(log n). insert and remove are O(log n) plus moving at most one block's
-// entries (kBlockSize, a constant); when a block splits (at most once in
-// kBlockSize / 2 inserts into it) or empties, the directory moves its
-// n / kBlockSize slots too, amortised O(n / kBlockSize^2) per call: less than
-// one slot per call up to 64k entries, 150 at 10M. Appending above the
-// highest channel (as a store is read) is amortised O(1) and fills each
-// block to the brim.
+// entry: O(log n). insert and remove are O(log n) plus moving at most one
+// block's entries (kBlockSize, a constant). When a block splits (at most once
+// in kBlockSize / 2 inserts into it) or empties, the blocks after it in the
+// directory move by one place too: n / kBlockSize headers of about 130
+// bytes, so amortised O(n / kBlockSize^2) per insert, a few bytes a call at
+// 100k entries and about 1 KiB at 1M (bench/ BM_SetRandomOrder measures it);
+// a pointer per block would make that cheaper and every lookup slower.
+// Appending above the highest channel (as a store is read) is amortised O(1)
+// and fills each block to the brim.
 //
 // A block emptied by removals is freed; blocks are not merged otherwise.
 // The long names of one block must stay below 4 GiB in all; insert throws
@@ -35,7 +37,7 @@ struct TunProgDataTag;
 class ProgramList {
 public:
     // The most entries one block holds.
-    static constexpr std::size_t kBlockSize = 256;
+    static constexpr std::size_t kBlockSize = 128;
 
     // One entry as the list holds it; valid until the list next changes.
     struct Entry {

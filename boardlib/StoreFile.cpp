@@ -17,10 +17,10 @@ namespace {
 
 // The read buffer: large enough that the system calls cost little, small
 // enough to stay in a core's cache while the lines in it are parsed.
-constexpr std::size_t kReadChunk = 256 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{256} * 1024;
 
 // How much written text the disk is asked to start on at a time.
-constexpr off_t kWritebackStep = 4 * 1024 * 1024;
+constexpr off_t kWritebackStep = off_t{4} * 1024 * 1024;
 
 // A text already in memory, as one piece.
 class WholeText final : public StoreFile::Source {

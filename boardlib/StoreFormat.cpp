@@ -94,12 +94,23 @@ bool StoreFormat::unescapeName(std::string_view field, std::string& name)
         if (field[run] != '\\' || run + 1 == field.size())
             return false;  // a raw tab, newline, CR or NUL (the writer escapes them), or a lone backslash
         switch (field[run + 1]) {
-        case '\\': name += '\\'; break;
-        case 't': name += '\t'; break;
-        case 'n': name += '\n'; break;
-        case 'r': name += '\r'; break;
-        case '0': name += '\0'; break;
-        default: return false;
+        case '\\':
+            name += '\\';
+            break;
+        case 't':
+            name += '\t';
+            break;
+        case 'n':
+            name += '\n';
+            break;
+        case 'r':
+            name += '\r';
+            break;
+        case '0':
+            name += '\0';
+            break;
+        default:
+            return false;
         }
         i = run + 2;
     }

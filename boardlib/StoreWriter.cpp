@@ -42,12 +42,12 @@ inline char* writeNumber(char* out, std::uint32_t value) noexcept
     char* at = end;
     while (value >= 100) {
         at -= 2;
-        std::memcpy(at, &kPairs[2 * (value % 100)], 2);
+        std::memcpy(at, &kPairs[2 * std::size_t{value % 100}], 2);
         value /= 100;
     }
     if (value >= 10) {
         at -= 2;
-        std::memcpy(at, &kPairs[2 * value], 2);
+        std::memcpy(at, &kPairs[2 * std::size_t{value}], 2);
     } else {
         *--at = static_cast<char>('0' + value);
     }

@@ -13,7 +13,7 @@
 
 class StoreWriter final : public StoreFile::Source {
 public:
-    static constexpr std::size_t kChunkSize = 256 * 1024;
+    static constexpr std::size_t kChunkSize = std::size_t{256} * 1024;
 
     // list must stay unchanged while this writer is in use. Allocates the
     // buffer: throws std::bad_alloc (and nothing after).

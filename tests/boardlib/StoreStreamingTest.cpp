@@ -20,12 +20,24 @@ std::string plainLine(const TunProgDataTag& r)
     std::string line = std::to_string(r.nChannel) + "\t";
     for (const char c : r.strName.view()) {
         switch (c) {
-        case '\\': line += "\\\\"; break;
-        case '\t': line += "\\t"; break;
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        case '\0': line += "\\0"; break;
-        default: line += c; break;
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\0':
+            line += "\\0";
+            break;
+        default:
+            line += c;
+            break;
         }
     }
     const std::uint64_t numbers[] = {r.dwFrequency, r.dwStandard, r.dwExtraInfo, r.wProgNr, r.wTSID, r.wNWID,
