@@ -18,8 +18,11 @@
 
 namespace {
 
+// The three channel file formats, each benchmark run once per format.
+constexpr ChannelFormat kFormats[] = {ChannelFormat::Vdr, ChannelFormat::Dvbv5, ChannelFormat::Zap};
+
 // A temporary folder with a store of `entries` satellite channels and the
-// same list as a VDR channels.conf. Removed after the run.
+// same list as a channel file of each format. Removed after the run.
 class ToolBenchFolder {
 public:
     explicit ToolBenchFolder(int entries)
@@ -34,10 +37,14 @@ public:
         list.reserve(static_cast<std::size_t>(entries));
         for (int channel = 1; channel <= entries; ++channel)
             list.push_back(sampleRecord(channel));
-        ChannelWriteResult vdr = writeChannelFile(list, ChannelFormat::Vdr);
-        std::ofstream(channelsPath(), std::ios::binary) << vdr.text;
+        m_ok = true;
+        for (ChannelFormat format : kFormats) {
+            ChannelWriteResult written = writeChannelFile(list, format);
+            std::ofstream(channelsPath(format), std::ios::binary) << written.text;
+            m_ok = m_ok && written.errors.empty();
+        }
 
-        m_ok = vdr.errors.empty() && DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
+        m_ok = m_ok && DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
         for (TunProgDataTag& record : list)
             m_ok = m_ok && DVB_SetDBProgData(kTunProgDataSize, record) == DVB_OK;
         m_ok = m_ok && DVB_SaveDBProgData() == DVB_OK;
@@ -53,8 +60,12 @@ public:
     }
 
     bool ok() const { return m_ok; }
-    std::string channelsPath() const { return m_folder + "/channels.conf"; }
-    std::string exportPath() const { return m_folder + "/export.conf"; }
+    std::string channelsPath(ChannelFormat format) const
+    {
+        return m_folder + "/channels." + std::string(channelFormatName(format));
+    }
+    std::string storePath() const { return m_folder + "/programs.tsv"; }
+    std::string exportPath() const { return m_folder + "/export.txt"; }
 
 private:
     // What a satellite scan gives: names of real length, distinct PIDs and
@@ -110,11 +121,11 @@ void BM_StoreLoadSave(benchmark::State& state)
 }
 BENCHMARK(BM_StoreLoadSave)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// quorvel-store import --replace channels.conf over a store of the same size.
-void BM_ToolImport(benchmark::State& state)
+// quorvel-store import --replace FILE over a store of the same size.
+void BM_ToolImport(benchmark::State& state, ChannelFormat format)
 {
     ToolBenchFolder folder(static_cast<int>(state.range(0)));
-    const std::string channels = folder.channelsPath();
+    const std::string channels = folder.channelsPath(format);
     if (!folder.ok()) {
         state.SkipWithError("setup failed");
         return;
@@ -125,14 +136,38 @@ void BM_ToolImport(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ToolImport)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolImport, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolImport, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolImport, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The part of the import spent in the channel file reader: the text of
-// channels.conf to records, nothing else.
-void BM_ChannelFileRead(benchmark::State& state)
+// quorvel-store import FILE into an empty store: every number is checked
+// against the list. The store is removed, untimed, before each run.
+void BM_ToolImportNew(benchmark::State& state, ChannelFormat format)
 {
     ToolBenchFolder folder(static_cast<int>(state.range(0)));
-    std::ifstream in(folder.channelsPath(), std::ios::binary);
+    const std::string channels = folder.channelsPath(format);
+    const std::string store = folder.storePath();
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(store);
+        state.ResumeTiming();
+        if (!runTool({"import", channels}))
+            state.SkipWithError("import failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ToolImportNew, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The part of the import spent in the channel file reader: the text of the
+// file to records, nothing else.
+void BM_ChannelFileRead(benchmark::State& state, ChannelFormat format)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    std::ifstream in(folder.channelsPath(format), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     const std::string channels = text.str();
@@ -141,30 +176,35 @@ void BM_ChannelFileRead(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        ChannelReadResult read = readChannelFile(channels, ChannelFormat::Vdr);
+        ChannelReadResult read = readChannelFile(channels, format);
         if (!read.errors.empty())
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(read.entries.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ChannelFileRead)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChannelFileRead, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChannelFileRead, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChannelFileRead, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// quorvel-store export -o export.conf.
-void BM_ToolExport(benchmark::State& state)
+// quorvel-store export --format F -o FILE.
+void BM_ToolExport(benchmark::State& state, ChannelFormat format)
 {
     ToolBenchFolder folder(static_cast<int>(state.range(0)));
     const std::string output = folder.exportPath();
+    const std::string name(channelFormatName(format));
     if (!folder.ok()) {
         state.SkipWithError("setup failed");
         return;
     }
     for (auto _ : state) {
-        if (!runTool({"export", "-o", output}))
+        if (!runTool({"export", "--format", name, "-o", output}))
             state.SkipWithError("export failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ToolExport)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolExport, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolExport, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolExport, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -112,6 +112,42 @@ DVBErrReturn DVB_GetNextDBProgData(int after, int& size, TunProgDataTag* record)
 // the next save).
 DVBErrReturn DVB_ClearDBProgData();
 
+// Many records at once, for programs that bring whole lists (an import of
+// 100,000 entries in one call instead of one DVB_SetDBProgData each). Both
+// calls are all or nothing, and check in the order above: size (not 68 ->
+// DVB_ERR_BAD_SIZE), then the array (count negative, or records null with
+// count above 0 -> DVB_ERR_BAD_ARGUMENT), then the channels (one below 1 ->
+// DVB_ERR_BAD_CHANNEL), then the list (a channel twice among the records,
+// or for the set one already in the list -> DVB_ERR_CHANNEL_IN_USE). The
+// records may come in any order; they are not written.
+//
+// Adds a copy of each of the count records, as DVB_SetDBProgData does.
+DVBErrReturn DVB_SetDBProgDataList(int size, const TunProgDataTag* records, int count);
+// Makes the count records the whole list in memory, on an open board,
+// loaded or not: the store is not read (a store the board refuses to load
+// can be replaced this way), and the board is loaded afterwards. The store
+// is untouched until the next save, which keeps the old one as a backup.
+// *replaced (may be null) gets how many entries were replaced: the list's
+// on a loaded board, else the store's entry lines, counted without reading
+// them (0 when there is no store, -1 when it cannot be read).
+DVBErrReturn DVB_ReplaceDBProgData(int size, const TunProgDataTag* records, int count, int* replaced);
+
+// Where and why the last DVB_LoadDBProgData on this open board failed, so
+// that a program can point at the store's bad line as compilers do:
+// *line (may be null) gets the store's line (1 is the header row; 0 when
+// the fault concerns no line, or when no load has failed since the board
+// opened or since a load succeeded) and reason a short text ("field
+// Frequency: '12x' is not a number from 0 to 4294967295"; "" when no load
+// failed), cut to size - 1 bytes and ended by a NUL. reason may be null
+// with size 0. DVB_ERR_BAD_ARGUMENT: size negative, or reason null with
+// size above 0.
+DVBErrReturn DVB_GetStoreError(int* line, char* reason, int size);
+// The store's path as the open board resolved it (links followed).
+// *length (may be null) gets its length in bytes; path gets the path and a
+// NUL when size is above the length, else DVB_ERR_BAD_SIZE and path stays
+// as it was. path may be null with size 0 to ask for the length alone.
+DVBErrReturn DVB_GetStorePath(char* path, int size, int* length);
+
 // The store's numbered backups: before a save replaces the store, the old
 // one is kept as "<store>.~N~" beside it, N counting up across saves (the
 // last 10 by default; DBDVBX_BACKUPS sets how many, 0 turns them off).

@@ -8,6 +8,8 @@
 #include "record/TunProgDataTag.h"
 
 #include <algorithm>
+#include <climits>
+#include <span>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -43,6 +45,7 @@ DVBErrReturn Board::close(HWND /*window*/) noexcept
     if (m_state == State::Closed)
         return DVB_ERR_NOT_OPEN;
     m_list.clear();
+    m_loadFault = StoreFault{};
     m_lock.release();
     m_location.reset();
     m_state = State::Closed;
@@ -57,9 +60,13 @@ DVBErrReturn Board::load()
     // known to be good. The text is never held whole, so at most the two
     // lists are in memory at once.
     std::optional<ProgramList> list;
-    if (const DVBErrReturn read = readList(m_location->storePath(), list); read != DVB_OK)
+    StoreFault fault;
+    if (const DVBErrReturn read = readList(m_location->storePath(), list, &fault); read != DVB_OK) {
+        m_loadFault = std::move(fault);
         return read;
+    }
     m_list = std::move(*list);
+    m_loadFault = StoreFault{};
     m_state = State::Loaded;
     return DVB_OK;
 }
@@ -98,19 +105,40 @@ DVBErrReturn Board::loadExisting(const std::string& path)
     return DVB_OK;
 }
 
-DVBErrReturn Board::readList(const std::string& path, std::optional<ProgramList>& list) const
+DVBErrReturn Board::readList(const std::string& path, std::optional<ProgramList>& list, StoreFault* fault) const
 {
     StoreReader reader;
+    StoreFault found;
+    DVBErrReturn code = DVB_OK;
     switch (StoreFile::read(path, reader)) {
-    case StoreFile::ReadOutcome::Unreadable: return DVB_ERR_STORE_UNREADABLE;
+    case StoreFile::ReadOutcome::Unreadable:
+        code = DVB_ERR_STORE_UNREADABLE;
+        found.reason = "the store cannot be read, or is not a regular file";
+        break;
     case StoreFile::ReadOutcome::Refused:
-    case StoreFile::ReadOutcome::Empty: return DVB_ERR_STORE_MALFORMED;
-    case StoreFile::ReadOutcome::TooLarge: return DVB_ERR_STORE_TOO_LARGE;
+        code = DVB_ERR_STORE_MALFORMED;
+        found = StoreFault{reader.faultLine(), reader.faultReason()};
+        break;
+    case StoreFile::ReadOutcome::Empty:
+        code = DVB_ERR_STORE_MALFORMED;
+        found.reason = "an empty file, not even the header row (a save always writes it)";
+        break;
+    case StoreFile::ReadOutcome::TooLarge:
+        code = DVB_ERR_STORE_TOO_LARGE;
+        found.reason = "the store is larger than 2 GiB";
+        break;
     case StoreFile::ReadOutcome::Missing:
-    case StoreFile::ReadOutcome::Read: break;
+    case StoreFile::ReadOutcome::Read:
+        list = reader.finish();
+        if (!list) {
+            code = DVB_ERR_STORE_MALFORMED;
+            found = StoreFault{reader.faultLine(), reader.faultReason()};
+        }
+        break;
     }
-    list = reader.finish();
-    return list ? DVB_OK : DVB_ERR_STORE_MALFORMED;
+    if (code != DVB_OK && fault)
+        *fault = std::move(found);
+    return code;
 }
 
 DVBErrReturn Board::save()
@@ -196,6 +224,141 @@ DVBErrReturn Board::clear() noexcept
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
     m_list.clear();
+    return DVB_OK;
+}
+
+DVBErrReturn Board::buildList(int size, const TunProgDataTag* records, int count, std::optional<ProgramList>& list)
+{
+    if (size != kTunProgDataSize)
+        return DVB_ERR_BAD_SIZE;
+    if (count < 0 || (count > 0 && !records))
+        return DVB_ERR_BAD_ARGUMENT;
+    const std::span<const TunProgDataTag> all(records, static_cast<std::size_t>(count));
+    if (std::ranges::any_of(all, [](const TunProgDataTag& record) { return record.nChannel < 1; }))
+        return DVB_ERR_BAD_CHANNEL;
+    // In channel order each entry is appended at the list's end: no search,
+    // no block split. A file's entries nearly always come in that order.
+    std::vector<std::size_t> order(all.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (!std::ranges::is_sorted(all, {}, &TunProgDataTag::nChannel))
+        std::ranges::stable_sort(order, {}, [&](std::size_t i) { return all[i].nChannel; });
+    list.emplace();
+    for (const std::size_t i : order) {
+        const TunProgDataTag& record = all[i];
+        if (list->append(record.nChannel, ProgramFields::fromRecord(record), record.strName.view())
+            != ProgramList::InsertOutcome::Inserted)
+            return DVB_ERR_CHANNEL_IN_USE;
+    }
+    return DVB_OK;
+}
+
+DVBErrReturn Board::setMany(int size, const TunProgDataTag* records, int count)
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    std::optional<ProgramList> added;
+    if (const DVBErrReturn built = buildList(size, records, count, added); built != DVB_OK)
+        return built;
+    for (const ProgramList::Entry entry : *added) {
+        if (m_list.find(entry.channel))
+            return DVB_ERR_CHANNEL_IN_USE;
+    }
+    if (m_list.empty()) {
+        m_list = std::move(*added);
+        return DVB_OK;
+    }
+    // Into a list with entries: one at a time, taken out again if memory
+    // runs out half way.
+    std::size_t done = 0;
+    try {
+        for (const ProgramList::Entry entry : *added) {
+            m_list.append(entry.channel, entry.fields, entry.name);
+            ++done;
+        }
+    } catch (...) {
+        for (const ProgramList::Entry entry : *added) {
+            if (done-- == 0)
+                break;
+            m_list.remove(entry.channel);
+        }
+        throw;
+    }
+    return DVB_OK;
+}
+
+namespace {
+
+// Counts the lines of a store without reading them.
+class LineCounter final : public StoreFile::Sink {
+public:
+    bool take(std::string_view piece) override
+    {
+        m_lines += static_cast<long long>(std::ranges::count(piece, '\n'));
+        return true;
+    }
+    long long lines() const noexcept { return m_lines; }
+
+private:
+    long long m_lines = 0;
+};
+
+}  // namespace
+
+DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, int* replaced)
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    std::optional<ProgramList> list;
+    if (const DVBErrReturn built = buildList(size, records, count, list); built != DVB_OK)
+        return built;
+    if (replaced && m_state == State::Loaded) {
+        *replaced = static_cast<int>(m_list.size());
+    } else if (replaced) {
+        LineCounter counter;
+        switch (StoreFile::read(m_location->storePath(), counter)) {
+        case StoreFile::ReadOutcome::Read:
+            *replaced = static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
+            break;
+        case StoreFile::ReadOutcome::Missing:
+        case StoreFile::ReadOutcome::Empty: *replaced = 0; break;
+        default: *replaced = -1; break;
+        }
+    }
+    m_list = std::move(*list);
+    m_state = State::Loaded;
+    return DVB_OK;
+}
+
+DVBErrReturn Board::storeError(int* line, char* reason, int size) const noexcept
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (size < 0 || (size > 0 && !reason))
+        return DVB_ERR_BAD_ARGUMENT;
+    if (line)
+        *line = static_cast<int>(std::min<std::size_t>(m_loadFault.line, INT_MAX));
+    if (size > 0) {
+        const std::size_t copied = std::min(m_loadFault.reason.size(), static_cast<std::size_t>(size) - 1);
+        m_loadFault.reason.copy(reason, copied);
+        reason[copied] = '\0';
+    }
+    return DVB_OK;
+}
+
+DVBErrReturn Board::storePath(char* path, int size, int* length) const noexcept
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    const std::string& store = m_location->storePath();
+    if (length)
+        *length = static_cast<int>(std::min<std::size_t>(store.size(), INT_MAX));
+    if (size < 0 || static_cast<std::size_t>(size) <= store.size())
+        return size == 0 && !path ? DVB_OK : DVB_ERR_BAD_SIZE;
+    if (!path)
+        return DVB_ERR_BAD_ARGUMENT;
+    store.copy(path, store.size());
+    path[store.size()] = '\0';
     return DVB_OK;
 }
 

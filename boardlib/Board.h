@@ -16,6 +16,7 @@
 #include "boardlib/StoreLocation.h"
 
 #include <optional>
+#include <string>
 
 class Board {
 public:
@@ -63,6 +64,27 @@ public:
     DVBErrReturn next(int after, int size, TunProgDataTag* record) const;
     // Empties the list in memory.
     DVBErrReturn clear() noexcept;
+    // Adds a copy of each of count records, all or none: every channel at
+    // least 1, none in use, none twice among the records.
+    DVBErrReturn setMany(int size, const TunProgDataTag* records, int count);
+    // Makes the count records the whole list, on an open board whether
+    // loaded or not (the store is not read); the board is loaded then.
+    // *replaced (may be null): the entries of the list replaced, or, on a
+    // board not yet loaded, the entry lines of the store as counted without
+    // reading them (0 without a store, -1 when it cannot be read).
+    DVBErrReturn replace(int size, const TunProgDataTag* records, int count, int* replaced);
+    // Why the last load on this open board failed: the store's line (0 when
+    // the fault concerns no line) and a short reason, copied into reason
+    // (size bytes, cut to fit, always ended by a NUL when size > 0). Line 0
+    // and "" when no load has failed since the board opened or since the
+    // last load that succeeded. DVB_ERR_BAD_ARGUMENT for a negative size or
+    // a null reason with a positive size.
+    DVBErrReturn storeError(int* line, char* reason, int size) const noexcept;
+    // The store's path as resolved at open (see StoreLocation): *length
+    // (may be null) gets its length in bytes; path gets it with a NUL when
+    // size is larger than the length, else DVB_ERR_BAD_SIZE and path is
+    // untouched. path may be null with size 0, to ask for the length.
+    DVBErrReturn storePath(char* path, int size, int* length) const noexcept;
     // The backup with the lowest number above `after` (see StoreBackups):
     // its number, the time its file was last written (seconds since the
     // epoch) and its count of entries (-1 when it is not a valid store). Open
@@ -81,11 +103,22 @@ private:
     enum class State { Closed, Open, Loaded };
     enum class Access { ReadWrite, ReadOnly };
 
+    // The checks setMany and replace share after the state: size, pointer,
+    // channels; then the records as a new list ordered by channel
+    // (DVB_ERR_CHANNEL_IN_USE for a channel twice).
+    static DVBErrReturn buildList(
+        int size, const TunProgDataTag* records, int count, std::optional<ProgramList>& list);
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;
+    // Where and why a store is refused: its line (0 for none) and a reason.
+    struct StoreFault {
+        std::size_t line = 0;
+        std::string reason;
+    };
     // Reads the store file at path into a new list: DVB_OK and the list, or
-    // the load's error code.
-    DVBErrReturn readList(const std::string& path, std::optional<ProgramList>& list) const;
+    // the load's error code; fault, when given, gets where and why.
+    DVBErrReturn readList(
+        const std::string& path, std::optional<ProgramList>& list, StoreFault* fault = nullptr) const;
     // Makes the list at path (which must exist) the list in memory.
     DVBErrReturn loadExisting(const std::string& path);
 
@@ -96,4 +129,5 @@ private:
     std::optional<StoreLocation> m_location;
     BoardLock m_lock;
     ProgramList m_list;
+    StoreFault m_loadFault;  // of the last load, if it failed
 };

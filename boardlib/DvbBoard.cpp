@@ -96,6 +96,34 @@ DVBErrReturn DVB_ClearDBProgData()
     return board().clear();
 }
 
+DVBErrReturn DVB_SetDBProgDataList(int size, const TunProgDataTag* records, int count)
+{
+    try {
+        return board().setMany(size, records, count);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;  // the list could not grow; it is as it was
+    }
+}
+
+DVBErrReturn DVB_ReplaceDBProgData(int size, const TunProgDataTag* records, int count, int* replaced)
+{
+    try {
+        return board().replace(size, records, count, replaced);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;  // the new list did not fit in memory
+    }
+}
+
+DVBErrReturn DVB_GetStoreError(int* line, char* reason, int size)
+{
+    return board().storeError(line, reason, size);
+}
+
+DVBErrReturn DVB_GetStorePath(char* path, int size, int* length)
+{
+    return board().storePath(path, size, length);
+}
+
 DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int* entries)
 {
     try {

@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,63 @@ template <typename T>
     return true;
 }
 
+// Why a line that readLine refused is malformed, found by reading it again
+// field by field: only ever run once, for the first bad line.
+std::string diagnose(std::string_view line)
+{
+    std::vector<std::string_view> names;
+    for (std::string_view header = StoreFormat::header();;) {
+        const std::size_t tab = header.find('\t');
+        names.push_back(header.substr(0, tab));
+        if (tab == std::string_view::npos)
+            break;
+        header.remove_prefix(tab + 1);
+    }
+    std::vector<std::string_view> fields;
+    for (std::string_view rest = line;;) {
+        const std::size_t tab = rest.find('\t');
+        fields.push_back(rest.substr(0, tab));
+        if (tab == std::string_view::npos)
+            break;
+        rest.remove_prefix(tab + 1);
+    }
+    if (fields.size() != names.size())
+        return std::to_string(fields.size()) + " fields separated by tabs, a store line has "
+            + std::to_string(names.size());
+    std::string name;
+    if (!StoreFormat::unescapeName(fields[1], name))
+        return "field Name: a raw carriage return or NUL, or a backslash that starts no escape";
+    // The widths, in record order after Channel and Name; 1 marks a flag.
+    constexpr int kBits[] = {32, 32, 32, 16, 16, 16, 16, 8, 8, 32, 1, 1, 8, 16, 16, 16, 16, 16, 16, 8, 32, 32};
+    std::uint64_t channel = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i == 1)
+            continue;
+        const std::string_view field = fields[i];
+        const int bits = i == 0 ? 31 : kBits[i - 2];
+        const std::uint64_t limit = bits == 1 ? 1 : (std::uint64_t{1} << bits) - 1;
+        std::uint64_t value = 0;
+        bool ok = !field.empty();
+        for (const char c : field) {
+            ok = ok && c >= '0' && c <= '9' && value <= limit;
+            value = ok ? value * 10 + static_cast<unsigned>(c - '0') : value;
+        }
+        ok = ok && value <= limit && (bits != 1 || field.size() == 1);
+        if (!ok) {
+            std::string shown(field.substr(0, 40));
+            for (char& c : shown)
+                c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+            return "field " + std::string(names[i]) + ": '" + shown + "' is not "
+                + (bits == 1 ? std::string("0 or 1") : "a number from " + std::string(i == 0 ? "1" : "0") + " to " + std::to_string(limit));
+        }
+        if (i == 0 && value < 1)
+            return "field Channel: channel numbers start at 1";
+        if (i == 0)
+            channel = value;
+    }
+    return "channel " + std::to_string(channel) + " is given twice";
+}
+
 }  // namespace
 
 bool StoreReader::take(std::string_view piece)
@@ -72,21 +132,28 @@ bool StoreReader::take(std::string_view piece)
     if (m_stage == Stage::Malformed)
         return false;
     // Only the last piece can lack the final "\n", and then the text does.
-    if (piece.empty() || piece.back() != '\n')
-        return refuse();
+    if (piece.empty() || piece.back() != '\n') {
+        ++m_line;
+        return refuse("the last line does not end in a line break (a store cut short)");
+    }
     const char* p = piece.data();
     const char* const end = p + piece.size();
     if (m_stage == Stage::Header) {
         // The first piece holds the whole first line.
         const std::string_view header = StoreFormat::header();
+        m_line = 1;
         if (piece.size() <= header.size() || piece.substr(0, header.size()) != header || piece[header.size()] != '\n')
-            return refuse();
+            return refuse("not the store's header row (Channel, Name, Frequency, ... separated by tabs)");
         p += header.size() + 1;
         m_stage = Stage::Lines;
     }
     while (p != end) {
-        if (!readLine(p))
-            return refuse();
+        const char* const start = p;
+        ++m_line;
+        if (!readLine(p)) {
+            const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+            return refuse(diagnose(std::string_view(start, static_cast<std::size_t>(lineEnd - start))));
+        }
     }
     return true;
 }
@@ -130,6 +197,13 @@ bool StoreReader::readLine(const char*& p)
         && readField(p, f.dataPid) && readField(p, f.ipFilter) && readField(p, f.reserved1)
         && readNumber<UINT32_MAX>(p, f.reserved2, '\n');
     return ok && m_list.append(channel, f, name) == ProgramList::InsertOutcome::Inserted;
+}
+
+bool StoreReader::refuse(std::string reason)
+{
+    m_faultLine = m_line;
+    m_faultReason = std::move(reason);
+    return refuse();
 }
 
 bool StoreReader::refuse() noexcept

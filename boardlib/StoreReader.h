@@ -22,6 +22,12 @@ public:
     // std::nullopt when it was malformed. Called once, after the last take.
     std::optional<ProgramList> finish();
 
+    // Where a malformed text's first fault lies: its line (1 the header) and
+    // a short reason ("field Frequency: '12x' is not a number from 0 to
+    // 4294967295"); 0 and "" while the text is not malformed.
+    std::size_t faultLine() const noexcept { return m_faultLine; }
+    const std::string& faultReason() const noexcept { return m_faultReason; }
+
 private:
     enum class Stage { Header, Lines, Malformed };
 
@@ -29,8 +35,13 @@ private:
     // moves p past it.
     bool readLine(const char*& p);
     bool refuse() noexcept;
+    // refuse(), noting the fault at line m_line.
+    bool refuse(std::string reason);
 
     Stage m_stage = Stage::Header;
     ProgramList m_list;
     std::string m_name;  // an escaped name, unescaped; reused for every line
+    std::size_t m_line = 0;  // the line read last
+    std::size_t m_faultLine = 0;
+    std::string m_faultReason;
 };

@@ -76,25 +76,37 @@ std::string_view channelFormatName(ChannelFormat format)
 
 std::optional<ChannelFormat> detectChannelFormat(std::string_view text)
 {
-    if (findTextProblem(text))
-        return std::nullopt;
-    return detectPlainText(text);
+    return scanChannelText(text).detected;
+}
+
+ChannelTextScan scanChannelText(std::string_view text)
+{
+    ChannelTextScan scan;
+    scan.problem = findTextProblem(text);
+    if (!scan.problem)
+        scan.detected = detectPlainText(text);
+    return scan;
 }
 
 ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format)
 {
-    if (auto problem = findTextProblem(text)) {
+    return readChannelFile(text, format, scanChannelText(text));
+}
+
+ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, const ChannelTextScan& scan)
+{
+    if (scan.problem) {
         ChannelReadResult refused;
-        refused.errors.push_back(std::move(*problem));
+        refused.errors.push_back(*scan.problem);
         return refused;
     }
     // A file of another format would fail on every line; one error says why.
-    if (const auto detected = detectPlainText(text); detected && *detected != format) {
+    if (scan.detected && *scan.detected != format) {
         ChannelReadResult refused;
         std::size_t number = 0;
         firstContentLine(text, number);
         refused.errors.push_back(ChannelFileError{number,
-            "this is a " + std::string(channelFormatName(*detected)) + " file, not "
+            "this is a " + std::string(channelFormatName(*scan.detected)) + " file, not "
                 + std::string(channelFormatName(format))});
         return refused;
     }

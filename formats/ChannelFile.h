@@ -54,6 +54,17 @@ struct ChannelReadResult {
 // error with its line number; reading goes on to report them all.
 ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format);
 
+// What the plain-text checks (empty, binary, not UTF-8, a line too long) and
+// the detection found in a text. A caller that detects the format and then
+// reads the text scans it once this way instead of once per call.
+struct ChannelTextScan {
+    std::optional<ChannelFileError> problem;  // the text is no channel file at all
+    std::optional<ChannelFormat> detected;    // the format it looks like; nullopt with a problem
+};
+ChannelTextScan scanChannelText(std::string_view text);
+// readChannelFile(text, format), with scan being scanChannelText(text).
+ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, const ChannelTextScan& scan);
+
 struct ChannelWriteResult {
     std::string text;
     // Not empty: an entry cannot be written in this format (a name the

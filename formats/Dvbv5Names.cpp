@@ -105,8 +105,10 @@ std::string_view codeRateName(DWORD codeRate)
 
 int keyIndex(std::string_view key)
 {
+    // Length and first letter first: most keys differ there, and a key is
+    // looked up on every line of a file.
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        if (kKeys[i] == key)
+        if (kKeys[i].size() == key.size() && !key.empty() && kKeys[i][0] == key[0] && kKeys[i] == key)
             return static_cast<int>(i);
     }
     if (key.starts_with("PID_") || key.starts_with("ISDBT_") || key.starts_with("ATSCMH_"))

@@ -4,10 +4,8 @@
 #include "formats/EntryRules.h"
 #include "formats/FieldMeaning.h"
 #include "formats/TextLines.h"
-#include "platform/base/DecimalText.h"
 
 #include <climits>
-#include <vector>
 
 namespace {
 
@@ -38,23 +36,21 @@ constexpr UncarriedKey kUncarried[] = {
 };
 // clang-format on
 
-std::optional<DWORD> parsedNumber(std::string_view text, long long maximum)
+std::optional<DWORD> parsedNumber(std::string_view text, DWORD maximum)
 {
-    const auto value = parseDecimal(text, 0, maximum);
-    if (!value)
-        return std::nullopt;
-    return static_cast<DWORD>(*value);
+    return fieldNumber(text, maximum);
 }
 
 // The first PID of a ' '-separated list, and how many there were; nullopt
 // when one is not a PID.
 std::optional<WORD> firstPid(std::string_view text, std::size_t& count)
 {
-    std::vector<std::string_view> items;
-    splitFields(text, ' ', items);
     std::optional<WORD> first;
     count = 0;
-    for (std::string_view item : items) {
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view item = text.substr(0, blank);
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
         if (item.empty())
             continue;
         const auto pid = parsedNumber(item, 0xFFFF);
@@ -203,7 +199,7 @@ void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::siz
         m_losses.note("dropped the other PIDs (PID_xx)");
     } else {
         for (const UncarriedKey& uncarried : kUncarried) {
-            if (uncarried.key == key) {
+            if (uncarried.key.size() == key.size() && uncarried.key == key) {
                 if (value != uncarried.neutral && value != uncarried.alsoNeutral)
                     m_losses.note(uncarried.loss);
                 return;

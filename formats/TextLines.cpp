@@ -1,5 +1,6 @@
 #include "formats/TextLines.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -61,11 +62,18 @@ std::optional<ChannelFileError> findTextProblem(std::string_view text)
             constexpr std::uint64_t highs = 0x8080808080808080u;
             const std::uint64_t below = (word - ones * 0x20) & ~word & highs;
             const std::uint64_t above = ((word + ones) | word) & highs;
-            if ((below | above) == 0) {
+            const std::uint64_t flagged = below | above;
+            if (flagged == 0) {
                 blank = blank && word == ones * 0x20;
                 i += 8;
                 continue;
             }
+            // The lowest flagged byte is exact (a borrow or carry only flags
+            // bytes above it): the ones before it are printable, skip them.
+            const auto plain = static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+            for (std::size_t k = 0; blank && k < plain; ++k)
+                blank = text[i + k] == ' ';
+            i += plain;
         }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c > 0x20 && c < 0x7F && i - lineStart < kMaxLineLength) {
@@ -120,17 +128,4 @@ void splitFields(std::string_view text, char separator, std::vector<std::string_
         fields.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    // By hand: find_first_not_of searches its set once per character.
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && blank(text[first]))
-        ++first;
-    while (last > first && blank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
 }

@@ -3,6 +3,8 @@
 // sees it, and the walk through its lines.
 
 #include "formats/ChannelFile.h"
+#include "platform/base/DecimalText.h"
+#include "platform/base/WinTypes.h"
 
 #include <cstddef>
 #include <optional>
@@ -34,5 +36,37 @@ private:
 // Splits text at every separator, keeping empty fields: "a::b" gives three.
 void splitFields(std::string_view text, char separator, std::vector<std::string_view>& fields);
 
-// text without blanks and tabs at either end.
-std::string_view trimmed(std::string_view text);
+// text without blanks and tabs at either end. Inline, by hand: every line
+// of every file passes here (find_first_not_of searches its set once per
+// character).
+inline std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// The value of a number field from 0 to maximum, read as parseDecimal reads
+// it (blanks around it and one '+' allowed); nullopt otherwise. Plain digits,
+// nearly every field of a real file, are converted here without a call.
+inline std::optional<DWORD> fieldNumber(std::string_view text, DWORD maximum)
+{
+    if (!text.empty() && text.size() <= 9) {
+        DWORD value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+            digits = digits && digit <= 9;
+            value = value * 10 + digit;
+        }
+        if (digits)
+            return value <= maximum ? std::optional<DWORD>(value) : std::nullopt;
+    }
+    const auto value = parseDecimal(text, 0, maximum);
+    return value ? std::optional<DWORD>(static_cast<DWORD>(*value)) : std::nullopt;
+}

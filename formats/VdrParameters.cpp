@@ -3,7 +3,6 @@
 #include <linux/dvb/frontend.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <initializer_list>
 #include <utility>
@@ -57,7 +56,7 @@ std::optional<VdrParameters> VdrParameters::parse(std::string_view text, std::st
     VdrParameters parameters;
     std::size_t i = 0;
     while (i < text.size()) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        const char letter = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
         ++i;
         if (letter == 'H' || letter == 'V' || letter == 'L' || letter == 'R') {
             parameters.m_polarisation = letter;
@@ -68,7 +67,7 @@ std::optional<VdrParameters> VdrParameters::parse(std::string_view text, std::st
             return std::nullopt;
         }
         std::size_t end = i;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
             ++end;
         int value = 0;
         const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + end, value);

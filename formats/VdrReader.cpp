@@ -4,7 +4,6 @@
 #include "formats/FieldMeaning.h"
 #include "formats/TextLines.h"
 #include "formats/VdrParameters.h"
-#include "platform/base/DecimalText.h"
 
 #include <charconv>
 #include <climits>
@@ -38,42 +37,38 @@ constexpr UncarriedLetter kUncarried[] = {
 };
 // clang-format on
 
-std::optional<DWORD> number(std::string_view text, long long maximum)
+std::optional<DWORD> number(std::string_view text, DWORD maximum)
 {
-    const auto value = parseDecimal(text, 0, maximum);
-    if (!value)
-        return std::nullopt;
-    return static_cast<DWORD>(*value);
+    return fieldNumber(text, maximum);
 }
 
-// A PID list item "101", "102=deu", "102=deu@3": the PID and whether a
-// language or type followed.
-struct PidItem {
-    WORD pid = 0;
+// A ','-separated list of PID items "101", "102=deu", "102=deu@3", as far as
+// the record needs it: the first PID, how many there were, and whether any
+// had a language or type after '='. PID 0 without one does not count.
+struct PidList {
+    WORD first = 0;
+    std::size_t count = 0;
     bool described = false;
 };
 
-std::optional<PidItem> pidItem(std::string_view text)
-{
-    const std::size_t equals = text.find('=');
-    const auto pid = number(text.substr(0, equals), 0xFFFF);
-    if (!pid)
-        return std::nullopt;
-    return PidItem{static_cast<WORD>(*pid), equals != std::string_view::npos};
-}
-
-// A ','-separated list of PID items, appended to pids; false when one is bad.
-bool pidList(std::string_view text, std::vector<PidItem>& pids)
+// Adds the items of text to pids; false when one is bad.
+bool pidList(std::string_view text, PidList& pids)
 {
     if (text.empty())
         return true;
     while (true) {
         const std::size_t comma = text.find(',');
-        const auto parsed = pidItem(text.substr(0, comma));
-        if (!parsed)
+        const std::string_view item = text.substr(0, comma);
+        const std::size_t equals = item.find('=');
+        const auto pid = number(item.substr(0, equals), 0xFFFF);
+        if (!pid)
             return false;
-        if (parsed->pid != 0 || parsed->described)
-            pids.push_back(*parsed);
+        const bool described = equals != std::string_view::npos;
+        if (*pid != 0 || described) {
+            if (pids.count++ == 0)
+                pids.first = static_cast<WORD>(*pid);
+            pids.described = pids.described || described;
+        }
         if (comma == std::string_view::npos)
             return true;
         text.remove_prefix(comma + 1);
@@ -160,12 +155,16 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
             m_losses.note("dropped the short names");
         name = name.substr(0, comma);
     }
-    std::string fullName(name);
-    for (char& c : fullName) {
-        if (c == '|')
-            c = ':';
+    if (name.find('|') == std::string_view::npos) {
+        entry.strName = name;
+    } else {
+        std::string fullName(name);
+        for (char& c : fullName) {
+            if (c == '|')
+                c = ':';
+        }
+        entry.strName = fullName;
     }
-    entry.strName = fullName;
 
     // Source: S<position>, C, T or A; the parameters' S picks the second
     // generation.
@@ -251,36 +250,32 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
     entry.wVideoPID = static_cast<WORD>(*video);
 
     // APIDs[;Dolby APIDs], each PID[=language[@type]].
-    std::vector<PidItem> audio;
+    PidList audio;
     const std::string_view apids = fields[6];
     const std::size_t semicolon = apids.find(';');
     if (!pidList(apids.substr(0, semicolon), audio)
         || (semicolon != std::string_view::npos && !pidList(apids.substr(semicolon + 1), audio)))
         return fail("APID '" + std::string(apids) + "' is not a list of PIDs from 0 to 65535");
-    entry.wAudioPID = audio.empty() ? 0 : audio.front().pid;
-    if (audio.size() > 1)
+    entry.wAudioPID = audio.first;
+    if (audio.count > 1)
         m_losses.note("kept the first of several audio PIDs");
-    for (const PidItem& item : audio) {
-        if (item.described)
-            m_losses.note("dropped the audio languages");
-    }
+    if (audio.described)
+        m_losses.note("dropped the audio languages");
 
     // TPID[;subtitling PIDs].
-    std::vector<PidItem> teletext;
-    std::vector<PidItem> subtitles;
+    PidList teletext;
+    PidList subtitles;
     const std::string_view tpids = fields[7];
     const std::size_t tsemicolon = tpids.find(';');
-    if (!pidList(tpids.substr(0, tsemicolon), teletext) || teletext.size() > 1
+    if (!pidList(tpids.substr(0, tsemicolon), teletext) || teletext.count > 1
         || (tsemicolon != std::string_view::npos && !pidList(tpids.substr(tsemicolon + 1), subtitles)))
         return fail("TPID '" + std::string(tpids) + "' is not a PID with an optional ';' list of subtitling PIDs");
-    entry.wTxtPID = teletext.empty() ? 0 : teletext.front().pid;
-    entry.wSubtitlingPID = subtitles.empty() ? 0 : subtitles.front().pid;
-    if (subtitles.size() > 1)
+    entry.wTxtPID = teletext.first;
+    entry.wSubtitlingPID = subtitles.first;
+    if (subtitles.count > 1)
         m_losses.note("kept the first of several subtitling PIDs");
-    for (const PidItem& item : subtitles) {
-        if (item.described)
-            m_losses.note("dropped the subtitling languages");
-    }
+    if (subtitles.described)
+        m_losses.note("dropped the subtitling languages");
 
     // CAIDs: hexadecimal, ',' between them; the record has no field.
     for (std::string_view caids = fields[8];;) {

@@ -3,18 +3,14 @@
 #include "formats/EntryRules.h"
 #include "formats/FieldMeaning.h"
 #include "formats/TextLines.h"
-#include "platform/base/DecimalText.h"
 
 #include <climits>
 
 namespace {
 
-std::optional<DWORD> number(std::string_view text, long long maximum)
+std::optional<DWORD> number(std::string_view text, DWORD maximum)
 {
-    const auto value = parseDecimal(text, 0, maximum);
-    if (!value)
-        return std::nullopt;
-    return static_cast<DWORD>(*value);
+    return fieldNumber(text, maximum);
 }
 
 }  // namespace

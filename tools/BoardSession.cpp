@@ -1,5 +1,6 @@
 #include "tools/BoardSession.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -41,11 +42,13 @@ ExitStatus BoardSession::failed(DVBErrReturn code, std::string_view doing)
     return m_ctx.fail(status, std::string(doing) + ": " + describe(code));
 }
 
-ExitStatus BoardSession::open()
+ExitStatus BoardSession::open(Load load)
 {
     if (DVBErrReturn code = DVB_OpenBoard(nullptr); code != DVB_OK)
         return failed(code, "cannot open the board");
     m_open = true;
+    if (load == Load::No)
+        return ExitStatus::Ok;
     if (DVBErrReturn code = DVB_LoadDBProgData(); code != DVB_OK)
         return failed(code, "cannot load the store");
     return ExitStatus::Ok;
@@ -79,19 +82,45 @@ ExitStatus BoardSession::replaceList(std::span<const TunProgDataTag> entries)
 
 ExitStatus BoardSession::add(std::span<const TunProgDataTag> entries)
 {
-    for (const TunProgDataTag& entry : entries) {
-        // The call takes a non-const reference but never writes the record;
-        // a copy per entry would cost a name copy each.
-        DVBErrReturn code = DVB_SetDBProgData(kTunProgDataSize, const_cast<TunProgDataTag&>(entry));
-        if (code == DVB_OK)
-            continue;
-        m_changeFailed = true;
-        std::string what = "cannot add channel " + std::to_string(entry.nChannel);
-        if (code == DVB_ERR_CHANNEL_IN_USE || code == DVB_ERR_BAD_CHANNEL)
-            return m_ctx.fail(ExitStatus::Refused, what + ": " + describe(code) + "; nothing was saved");
-        return failed(code, what);
-    }
-    return ExitStatus::Ok;
+    // One call for the lot, all or nothing; the library has the records'
+    // numbers checked already by the caller, so a refusal is rare.
+    const DVBErrReturn code
+        = DVB_SetDBProgDataList(kTunProgDataSize, entries.data(), static_cast<int>(entries.size()));
+    if (code == DVB_OK)
+        return ExitStatus::Ok;
+    m_changeFailed = true;
+    const std::string what = "cannot add " + std::to_string(entries.size()) + " entries";
+    if (code == DVB_ERR_CHANNEL_IN_USE || code == DVB_ERR_BAD_CHANNEL)
+        return m_ctx.fail(ExitStatus::Refused, what + ": " + describe(code) + "; nothing was saved");
+    return failed(code, what);
+}
+
+ExitStatus BoardSession::replaceWhole(std::span<const TunProgDataTag> entries, int& replaced)
+{
+    replaced = -1;
+    const DVBErrReturn code
+        = DVB_ReplaceDBProgData(kTunProgDataSize, entries.data(), static_cast<int>(entries.size()), &replaced);
+    if (code == DVB_OK)
+        return ExitStatus::Ok;
+    m_changeFailed = true;
+    if (code == DVB_ERR_CHANNEL_IN_USE || code == DVB_ERR_BAD_CHANNEL)
+        return m_ctx.fail(ExitStatus::Refused, "cannot replace the list: " + describe(code) + "; nothing was saved");
+    return failed(code, "cannot replace the list");
+}
+
+bool BoardSession::storeError(std::string& path, int& line, std::string& reason) const
+{
+    int length = 0;
+    if (!m_open || DVB_GetStorePath(nullptr, 0, &length) != DVB_OK)
+        return false;
+    path.assign(static_cast<std::size_t>(length) + 1, '\0');
+    std::array<char, 256> text{};
+    if (DVB_GetStorePath(path.data(), length + 1, nullptr) != DVB_OK
+        || DVB_GetStoreError(&line, text.data(), static_cast<int>(text.size())) != DVB_OK || text[0] == '\0')
+        return false;
+    path.resize(static_cast<std::size_t>(length));
+    reason = text.data();
+    return true;
 }
 
 ExitStatus BoardSession::save()

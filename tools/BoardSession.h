@@ -27,10 +27,12 @@ public:
     BoardSession& operator=(const BoardSession&) = delete;
     ~BoardSession();
 
-    // Opens the board and loads the list. ExitStatus::Busy when another
+    // Opens the board and loads the list (with Load::No only opens it, for
+    // replaceWhole, which needs no old list). ExitStatus::Busy when another
     // program has the board open, ExitStatus::StoreFailed for any other
     // failure; the message is printed.
-    ExitStatus open();
+    enum class Load { Yes, No };
+    ExitStatus open(Load load = Load::Yes);
 
     // Appends every entry, in channel order, to list.
     ExitStatus readList(std::vector<TunProgDataTag>& list);
@@ -39,6 +41,13 @@ public:
     // Adds entries; a channel number already in use is refused
     // (ExitStatus::Refused, naming it).
     ExitStatus add(std::span<const TunProgDataTag> entries);
+    // Makes entries the whole list in one call, loaded or not (the old list
+    // is never read); replaced gets how many entries the list or the store
+    // had, -1 when that is unknown.
+    ExitStatus replaceWhole(std::span<const TunProgDataTag> entries, int& replaced);
+    // Where and why the last load failed: the store's path, its line (0
+    // for none) and the reason. False when the library cannot say.
+    bool storeError(std::string& path, int& line, std::string& reason) const;
     // Writes the list to the store atomically. Refused after a failed change.
     ExitStatus save();
 

@@ -60,7 +60,9 @@ ExitStatus readChannelInput(std::string_view operand, std::optional<ChannelForma
     if (ExitStatus status = InputFile::read(operand, ctx, text); status != ExitStatus::Ok)
         return status;
 
-    std::optional<ChannelFormat> detected = detectChannelFormat(text);
+    // One scan of the text serves the detection and the reading.
+    const ChannelTextScan scan = scanChannelText(text);
+    const std::optional<ChannelFormat> detected = scan.detected;
     if (!forced && !detected) {
         explainUnknown(diagnostics, input.name, text);
         return ExitStatus::Refused;
@@ -72,7 +74,7 @@ ExitStatus readChannelInput(std::string_view operand, std::optional<ChannelForma
         return ExitStatus::Refused;
     }
     input.format = forced ? *forced : *detected;
-    input.result = readChannelFile(text, input.format);
+    input.result = readChannelFile(text, input.format, scan);
     if (input.result.errors.empty())
         return ExitStatus::Ok;
 

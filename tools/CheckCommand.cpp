@@ -59,7 +59,18 @@ ExitStatus CheckCommand::run(const CommandLine& line, ToolContext& ctx)
             BoardSession session(ctx);
             ExitStatus status = session.open();
             if (status == ExitStatus::StoreFailed) {
-                out << "store: the board library refuses it; see the message above\n";
+                // The library tells where: "programs.tsv:12: field ...".
+                std::string path;
+                int bad = 0;
+                std::string reason;
+                if (session.storeError(path, bad, reason)) {
+                    out << path;
+                    if (bad > 0)
+                        out << ':' << bad;
+                    out << ": " << reason << '\n' << path << ": 1 error\n";
+                } else {
+                    out << "store: the board library refuses it; see the message above\n";
+                }
                 return ExitStatus::Refused;
             }
             if (status != ExitStatus::Ok)

@@ -134,7 +134,8 @@ ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& pla
     // A number twice in the file: both lines named.
     std::vector<std::size_t> order(list.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::stable_sort(order, {}, [&](std::size_t i) { return list[i].nChannel; });
+    if (!std::ranges::is_sorted(list, {}, &TunProgDataTag::nChannel))  // a file nearly always is
+        std::ranges::stable_sort(order, {}, [&](std::size_t i) { return list[i].nChannel; });
     for (std::size_t k = 0; k < order.size(); ++k) {
         const TunProgDataTag& entry = list[order[k]];
         if (entry.nChannel < 1) {
@@ -148,12 +149,16 @@ ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& pla
     if (problems.count() > 0)
         return problems.finish();
 
+    // --replace never reads the old list: the board is only opened, and the
+    // file's entries become the list in one call.
     BoardSession session(ctx);
-    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+    const bool replace = plan.mode == ImportMode::Replace;
+    if (ExitStatus status = session.open(replace ? BoardSession::Load::No : BoardSession::Load::Yes);
+        status != ExitStatus::Ok)
         return status;
-    const int before = session.count();
+    int before = replace ? 0 : session.count();
 
-    if (plan.mode != ImportMode::Replace) {
+    if (!replace) {
         TunProgDataTag existing;
         for (std::size_t i = 0; i < list.size(); ++i) {
             int size = kTunProgDataSize;
@@ -168,7 +173,7 @@ ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& pla
                 " (--replace replaces the list; --renumber-from N numbers the file's entries from N)");
     }
 
-    ExitStatus changed = plan.mode == ImportMode::Replace ? session.replaceList(list) : session.add(list);
+    ExitStatus changed = replace ? session.replaceWhole(list, before) : session.add(list);
     if (changed != ExitStatus::Ok)
         return changed;
 
@@ -176,7 +181,7 @@ ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& pla
     std::string report = entries(list.size()) + " as " + std::to_string(lowest.nChannel);
     if (highest.nChannel != lowest.nChannel)
         report += " ... " + std::to_string(highest.nChannel);
-    if (plan.mode == ImportMode::Replace && before > 0)
+    if (replace && before > 0)
         report += ", replacing the " + entries(static_cast<std::size_t>(before)) + " of the list";
     if (std::string losses = describeLosses(input.result.losses); !losses.empty())
         report += "; " + losses;
