@@ -39,6 +39,26 @@ constexpr std::string_view kKeys[] = {
 };
 // clang-format on
 static_assert(std::size(kKeys) <= 64, "a reader marks the keys it has seen in 64 bits");
+
+// kKeys by a hash of length and three letters, open addressing: a key is
+// looked up on every line of a file, and nearly always found at once.
+constexpr std::size_t kKeyBuckets = 128;
+constexpr std::size_t keyHash(std::string_view key)
+{
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+    return (key.size() * 31 + at(0) * 7 + at(key.size() / 2) * 3 + at(key.size() - 1)) % kKeyBuckets;
+}
+constexpr std::array<int, kKeyBuckets> kKeyTable = [] {
+    std::array<int, kKeyBuckets> table{};
+    table.fill(-1);
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        std::size_t slot = keyHash(kKeys[i]);
+        while (table[slot] >= 0)
+            slot = (slot + 1) % kKeyBuckets;
+        table[slot] = static_cast<int>(i);
+    }
+    return table;
+}();
 static_assert(kKeys[static_cast<int>(dvbv5::Key::DeliverySystem)] == "DELIVERY_SYSTEM");
 
 template <typename Table>
@@ -105,11 +125,11 @@ std::string_view codeRateName(DWORD codeRate)
 
 int keyIndex(std::string_view key)
 {
-    // Length and first letter first: most keys differ there, and a key is
-    // looked up on every line of a file.
-    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        if (kKeys[i].size() == key.size() && !key.empty() && kKeys[i][0] == key[0] && kKeys[i] == key)
-            return static_cast<int>(i);
+    if (!key.empty()) {
+        for (std::size_t slot = keyHash(key); kKeyTable[slot] >= 0; slot = (slot + 1) % kKeyBuckets) {
+            if (kKeys[kKeyTable[slot]] == key)
+                return kKeyTable[slot];
+        }
     }
     if (key.starts_with("PID_") || key.starts_with("ISDBT_") || key.starts_with("ATSCMH_"))
         return kKeyFamily;

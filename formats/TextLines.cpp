@@ -53,27 +53,36 @@ std::optional<ChannelFileError> findTextProblem(std::string_view text)
     std::size_t lineStart = 0;
     bool blank = true;
     for (std::size_t i = 0; i < text.size();) {
-        // Printable ASCII, by far the most of any channel file: eight bytes
-        // at a time while none is below ' ' or above '~'.
-        if (i + 8 <= text.size() && i + 8 - lineStart < kMaxLineLength) {
+        // Printable ASCII, tabs and line ends, by far the most of any channel
+        // file: eight bytes at a time. Each byte is flagged exactly (no
+        // carry crosses bytes) when it is below ' ', DEL, or not ASCII; the
+        // flagged tabs, CRs and LFs are dealt with here, anything else stops
+        // the word at that byte for the byte-wise checks below. Until the
+        // first byte that is not blank, every byte goes that way.
+        if (!blank && i + 8 <= text.size() && i + 8 - lineStart < kMaxLineLength) {
             std::uint64_t word = 0;
             std::memcpy(&word, text.data() + i, sizeof word);
             constexpr std::uint64_t ones = 0x0101010101010101u;
             constexpr std::uint64_t highs = 0x8080808080808080u;
-            const std::uint64_t below = (word - ones * 0x20) & ~word & highs;
-            const std::uint64_t above = ((word + ones) | word) & highs;
-            const std::uint64_t flagged = below | above;
-            if (flagged == 0) {
-                blank = blank && word == ones * 0x20;
-                i += 8;
-                continue;
+            const std::uint64_t low7 = word & ~highs;
+            const std::uint64_t belowSpace = ~((low7 + ones * 0x60) | word) & highs;
+            const std::uint64_t del = (low7 + ones) & highs;
+            std::uint64_t flagged = belowSpace | del | (word & highs);
+            std::size_t plain = 8;
+            for (; flagged != 0; flagged &= flagged - 1) {
+                const auto at = static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+                const char c = text[i + at];
+                if (c == '\n') {
+                    ++line;
+                    lineStart = i + at + 1;
+                } else if (c != '\t' && c != '\r') {
+                    plain = at;
+                    break;
+                }
             }
-            // The lowest flagged byte is exact (a borrow or carry only flags
-            // bytes above it): the ones before it are printable, skip them.
-            const auto plain = static_cast<std::size_t>(std::countr_zero(flagged) / 8);
-            for (std::size_t k = 0; blank && k < plain; ++k)
-                blank = text[i + k] == ' ';
             i += plain;
+            if (plain == 8)
+                continue;
         }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c > 0x20 && c < 0x7F && i - lineStart < kMaxLineLength) {
@@ -117,15 +126,15 @@ bool LineCursor::next(std::string_view& line)
 
 void splitFields(std::string_view text, char separator, std::vector<std::string_view>& fields)
 {
+    // By hand: fields are a few bytes long, shorter than a call to memchr.
     fields.clear();
+    const char* const data = text.data();
     std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            fields.push_back(text.substr(start));
-            return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (data[i] == separator) {
+            fields.emplace_back(data + start, i - start);
+            start = i + 1;
         }
-        fields.push_back(text.substr(start, end - start));
-        start = end + 1;
     }
+    fields.emplace_back(data + start, text.size() - start);
 }

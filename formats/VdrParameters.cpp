@@ -85,13 +85,6 @@ std::optional<VdrParameters> VdrParameters::parse(std::string_view text, std::st
     return parameters;
 }
 
-std::optional<int> VdrParameters::value(char letter) const
-{
-    const int stored = m_values[static_cast<std::size_t>(letter - 'A')];
-    if (stored < 0)
-        return std::nullopt;
-    return stored;
-}
 
 void VdrParameters::set(char letter, int value)
 {

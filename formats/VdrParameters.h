@@ -23,7 +23,11 @@ public:
     char polarisation() const { return m_polarisation; }
     void setPolarisation(char letter) { m_polarisation = letter; }
     // The number after letter ('A' ... 'Z'), nullopt when it is absent.
-    std::optional<int> value(char letter) const;
+    std::optional<int> value(char letter) const
+    {
+        const int stored = m_values[static_cast<std::size_t>(letter - 'A')];
+        return stored < 0 ? std::nullopt : std::optional<int>(stored);
+    }
     void set(char letter, int value);
 
     // VDR's order: the polarisation first, then the letters alphabetically.
