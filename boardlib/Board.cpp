@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <span>
 #include <sys/stat.h>
 #include <utility>
@@ -294,7 +295,10 @@ class LineCounter final : public StoreFile::Sink {
 public:
     bool take(std::string_view piece) override
     {
-        m_lines += static_cast<long long>(std::ranges::count(piece, '\n'));
+        for (const char* p = piece.data(); (p = static_cast<const char*>(std::memchr(
+                                                p, '\n', static_cast<std::size_t>(piece.data() + piece.size() - p))));
+             ++p)
+            ++m_lines;
         return true;
     }
     long long lines() const noexcept { return m_lines; }

@@ -126,15 +126,33 @@ bool LineCursor::next(std::string_view& line)
 
 void splitFields(std::string_view text, char separator, std::vector<std::string_view>& fields)
 {
-    // By hand: fields are a few bytes long, shorter than a call to memchr.
+    // Eight bytes at a time: fields are a few bytes long, shorter than what
+    // a call to memchr per field would cost.
     fields.clear();
     const char* const data = text.data();
+    const std::size_t size = text.size();
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(separator);
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        // Each byte equal to the separator becomes 0, then is flagged
+        // exactly (no carry crosses bytes).
+        const std::uint64_t x = word ^ pattern;
+        for (std::uint64_t hits = ~(((x & ~highs) + ~highs) | x) & highs; hits != 0; hits &= hits - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits) / 8);
+            fields.emplace_back(data + start, at - start);
+            start = at + 1;
+        }
+    }
+    for (; i < size; ++i) {
         if (data[i] == separator) {
             fields.emplace_back(data + start, i - start);
             start = i + 1;
         }
     }
-    fields.emplace_back(data + start, text.size() - start);
+    fields.emplace_back(data + start, size - start);
 }

@@ -3,7 +3,6 @@
 #include <linux/dvb/frontend.h>
 
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
 #include <utility>
 
@@ -21,6 +20,14 @@ constexpr std::pair<int, fe_modulation> kModulations[] = {
     {128, QAM_128}, {256, QAM_256}, {999, QAM_AUTO},
 };
 // clang-format on
+
+// The letters followed by a number, by letter from 'A'.
+constexpr std::array<bool, 26> kNumberLetters = [] {
+    std::array<bool, 26> table{};
+    for (const char letter : std::string_view("BCDGIMNOPQSTXY"))
+        table[static_cast<std::size_t>(letter - 'A')] = true;
+    return table;
+}();
 
 bool oneOf(int value, std::initializer_list<int> values)
 {
@@ -62,16 +69,18 @@ std::optional<VdrParameters> VdrParameters::parse(std::string_view text, std::st
             parameters.m_polarisation = letter;
             continue;
         }
-        if (std::string_view("BCDGIMNOPQSTXY").find(letter) == std::string_view::npos) {
+        if (letter < 'A' || letter > 'Z' || !kNumberLetters[static_cast<std::size_t>(letter - 'A')]) {
             error = "unknown parameter letter '" + std::string(1, text[i - 1]) + "'";
             return std::nullopt;
         }
         std::size_t end = i;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9')
             ++end;
+        // Up to 9 digits cannot overflow; VDR's values have at most 5.
         int value = 0;
-        const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + end, value);
-        if (end == i || ec != std::errc() || ptr != text.data() + end) {
+        for (std::size_t k = i; k < end; ++k)
+            value = end - i <= 9 ? value * 10 + (text[k] - '0') : 0;
+        if (end == i || end - i > 9) {
             error = "parameter '" + std::string(1, letter) + "' needs a number";
             return std::nullopt;
         }

@@ -117,8 +117,15 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
 
     noteDroppedFields(entry, ExtraPids::TeletextAndSubtitling, m_losses);
     std::string& out = m_result.text;
-    for (const char c : name)
-        out += c == ':' ? '|' : c;
+    // A run at a time up to each ':', which goes out as '|'.
+    for (std::string_view rest = name;;) {
+        const std::size_t colon = rest.find(':');
+        out.append(rest.substr(0, colon));
+        if (colon == std::string_view::npos)
+            break;
+        out += '|';
+        rest.remove_prefix(colon + 1);
+    }
     // VDR takes the text after the last ',' as the short name: an empty one
     // keeps a name's own commas.
     if (name.find(',') != std::string_view::npos)
