@@ -14,7 +14,7 @@ namespace {
 
 const std::array kOptions = std::to_array<OptionSpec>({
     kFormatOption,
-    {"replace", 0, OptionValue::None, "", "the file's entries replace the whole list"},
+    {"replace", 0, OptionValue::None, "", "the file's entries replace the whole list (not read first)"},
     {"renumber-from", 0, OptionValue::Required, "N", "number the file's entries N, N+1, ... in file order"},
     {"dry-run", 0, OptionValue::None, "", "check and report everything, save nothing"},
 });

@@ -1,4 +1,5 @@
-// The extension calls: walking the list in order and emptying it.
+// The extension calls: walking the list in order, emptying it, loading
+// other files, many records at once, and where a load failed.
 
 #include "BoardTest.h"
 
@@ -111,6 +112,7 @@ TEST_F(BoardExtensionTest, LoadBackupReadsAnOldListWithoutSavingIt)
     EXPECT_EQ(readFile(storePath()), saved);
     EXPECT_EQ(DVB_LoadDBBackup(number + 1), DVB_ERR_NO_SUCH_BACKUP);
     EXPECT_EQ(listContents().size(), 1u);  // kept after the failure
+}
 
 std::vector<int> channelsOf(const std::vector<ProgramEntry>& entries)
 {

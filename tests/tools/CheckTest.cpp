@@ -85,6 +85,22 @@ TEST_F(CheckTest, ErrorsAreFileLineMessageWithStatusOne)
     ToolResult store = run({"check"});
     EXPECT_EQ(store.status, 1);
     EXPECT_NE(store.err.find("(code 11)"), std::string::npos) << store.err;
+    EXPECT_TRUE(store.out.starts_with(storePath() + ":1: not the store's header row")) << store.out;
+}
+
+TEST_F(CheckTest, AStoreErrorNamesThePathTheLineAndWhy)
+{
+    writeStore({cable(2, "Two"), cable(5, "Five"), cable(9, "Nine")});
+    std::string text = readFile(storePath());
+    // Line 3 is channel 5's: its Frequency field becomes "12x".
+    const std::size_t frequency = text.find("\n5\tFive\t") + 8;
+    text.replace(frequency, text.find('\t', frequency) - frequency, "12x");
+    writeFile(storePath(), text);
+    ToolResult result = run({"check"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+        storePath() + ":3: field Frequency: '12x' is not a number from 0 to 4294967295\n" + storePath()
+            + ": 1 error\n");
 }
 
 }  // namespace

@@ -92,6 +92,19 @@ TEST_F(ImportTest, ReplaceAndRenumberFromGetPastAChannelInUse)
     EXPECT_EQ(readFile(storePath()), before);
 }
 
+TEST_F(ImportTest, ReplaceNeedsNoReadableOldListAndKeepsItAsABackup)
+{
+    writeFile(storePath(), "not a store\n");
+    EXPECT_EQ(run({"import", "channels.conf"}).status, 4);  // adding needs the old list
+    EXPECT_EQ(readFile(storePath()), "not a store\n");
+
+    ToolResult replaced = run({"import", "--replace", "channels.conf"});
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_TRUE(replaced.out.starts_with("imported 3 entries as 1 ... 7;")) << replaced.out;
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"1\tDas Erste HD", "2\tZDF", "7\t3sat"}));
+    EXPECT_EQ(readFile(storePath() + ".~1~"), "not a store\n");
+}
+
 TEST_F(ImportTest, DryRunReportsAndSavesNothing)
 {
     writeStore({cable(20, "Twenty")});
