@@ -325,8 +325,12 @@ DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, 
             *replaced = static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
             break;
         case StoreFile::ReadOutcome::Missing:
-        case StoreFile::ReadOutcome::Empty: *replaced = 0; break;
-        default: *replaced = -1; break;
+        case StoreFile::ReadOutcome::Empty:
+            *replaced = 0;
+            break;
+        default:
+            *replaced = -1;
+            break;
         }
     }
     m_list = std::move(*list);

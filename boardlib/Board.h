@@ -106,8 +106,7 @@ private:
     // The checks setMany and replace share after the state: size, pointer,
     // channels; then the records as a new list ordered by channel
     // (DVB_ERR_CHANNEL_IN_USE for a channel twice).
-    static DVBErrReturn buildList(
-        int size, const TunProgDataTag* records, int count, std::optional<ProgramList>& list);
+    static DVBErrReturn buildList(int size, const TunProgDataTag* records, int count, std::optional<ProgramList>& list);
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;
     // Where and why a store is refused: its line (0 for none) and a reason.
@@ -117,8 +116,7 @@ private:
     };
     // Reads the store file at path into a new list: DVB_OK and the list, or
     // the load's error code; fault, when given, gets where and why.
-    DVBErrReturn readList(
-        const std::string& path, std::optional<ProgramList>& list, StoreFault* fault = nullptr) const;
+    DVBErrReturn readList(const std::string& path, std::optional<ProgramList>& list, StoreFault* fault = nullptr) const;
     // Makes the list at path (which must exist) the list in memory.
     DVBErrReturn loadExisting(const std::string& path);
 

@@ -115,7 +115,8 @@ std::string diagnose(std::string_view line)
             for (char& c : shown)
                 c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
             return "field " + std::string(names[i]) + ": '" + shown + "' is not "
-                + (bits == 1 ? std::string("0 or 1") : "a number from " + std::string(i == 0 ? "1" : "0") + " to " + std::to_string(limit));
+                + (bits == 1 ? std::string("0 or 1")
+                             : "a number from " + std::string(i == 0 ? "1" : "0") + " to " + std::to_string(limit));
         }
         if (i == 0 && value < 1)
             return "field Channel: channel numbers start at 1";
@@ -151,7 +152,8 @@ bool StoreReader::take(std::string_view piece)
         const char* const start = p;
         ++m_line;
         if (!readLine(p)) {
-            const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+            const auto* lineEnd
+                = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
             return refuse(diagnose(std::string_view(start, static_cast<std::size_t>(lineEnd - start))));
         }
     }

@@ -94,7 +94,6 @@ std::optional<VdrParameters> VdrParameters::parse(std::string_view text, std::st
     return parameters;
 }
 
-
 void VdrParameters::set(char letter, int value)
 {
     m_values[static_cast<std::size_t>(letter - 'A')] = value;

@@ -84,8 +84,7 @@ ExitStatus BoardSession::add(std::span<const TunProgDataTag> entries)
 {
     // One call for the lot, all or nothing; the library has the records'
     // numbers checked already by the caller, so a refusal is rare.
-    const DVBErrReturn code
-        = DVB_SetDBProgDataList(kTunProgDataSize, entries.data(), static_cast<int>(entries.size()));
+    const DVBErrReturn code = DVB_SetDBProgDataList(kTunProgDataSize, entries.data(), static_cast<int>(entries.size()));
     if (code == DVB_OK)
         return ExitStatus::Ok;
     m_changeFailed = true;

@@ -196,7 +196,8 @@ TEST_F(BoardExtensionTest, ReplaceOverAStoreTheBoardRefuses)
 // A store line with every field valid, for the table below to spoil.
 std::string goodLine(int channel)
 {
-    return std::to_string(channel) + "\tName\t11494000\t6\t0\t1\t2\t3\t1\t9\t3\t22000000\t0\t1\t1\t100\t101\t0\t0\t0\t0\t0\t0\t0\n";
+    return std::to_string(channel)
+        + "\tName\t11494000\t6\t0\t1\t2\t3\t1\t9\t3\t22000000\t0\t1\t1\t100\t101\t0\t0\t0\t0\t0\t0\t0\n";
 }
 
 TEST_F(BoardExtensionTest, StoreErrorNamesTheFirstBadLineAndWhy)
@@ -211,8 +212,10 @@ TEST_F(BoardExtensionTest, StoreErrorNamesTheFirstBadLineAndWhy)
     const std::vector<Case> cases = {
         {"Channel\tName\n", 1, "not the store's header row"},
         {header + good + "3\tx\t1\n", 4, "3 fields separated by tabs, a store line has 24"},
-        {header + good + "3\tx\t11494000x" + goodLine(3).substr(goodLine(3).find("\t6\t")), 4, "field Frequency: '11494000x' is not a number from 0 to 4294967295"},
-        {header + goodLine(1).replace(goodLine(1).find("\t0\t1\t1\t100"), 4, "\t2\t1"), 2, "field 22kHz: '2' is not 0 or 1"},
+        {header + good + "3\tx\t11494000x" + goodLine(3).substr(goodLine(3).find("\t6\t")), 4,
+            "field Frequency: '11494000x' is not a number from 0 to 4294967295"},
+        {header + goodLine(1).replace(goodLine(1).find("\t0\t1\t1\t100"), 4, "\t2\t1"), 2,
+            "field 22kHz: '2' is not 0 or 1"},
         {header + "0" + goodLine(1).substr(1), 2, "field Channel: channel numbers start at 1"},
         {header + good + goodLine(1), 4, "channel 1 is given twice"},
         {header + "1\tbad\\q" + goodLine(1).substr(6), 2, "field Name: "},
