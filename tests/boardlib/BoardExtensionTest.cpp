@@ -117,6 +117,7 @@ TEST_F(BoardExtensionTest, LoadBackupReadsAnOldListWithoutSavingIt)
 std::vector<int> channelsOf(const std::vector<ProgramEntry>& entries)
 {
     std::vector<int> channels;
+    channels.reserve(entries.size());
     for (const ProgramEntry& entry : entries)
         channels.push_back(entry.channel);
     return channels;
