@@ -5,8 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <numeric>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,13 +15,24 @@ namespace {
 template <class Key>
 std::vector<std::size_t> orderBy(const std::vector<Key>& keys, SortDirection direction)
 {
-    std::vector<std::size_t> order(keys.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    auto key = [&keys](std::size_t i) -> const Key& { return keys[i]; };
-    if (direction == SortDirection::Ascending)
-        std::ranges::stable_sort(order, std::less<>{}, key);
-    else
-        std::ranges::stable_sort(order, std::greater<>{}, key);
+    // Each key beside its index, sorted by key and then index: a total
+    // order, so the plain sort keeps equal keys in their order (as a stable
+    // sort would) and reads the keys side by side, not through the indices.
+    std::vector<std::pair<Key, std::size_t>> pairs;
+    pairs.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        pairs.emplace_back(keys[i], i);
+    if (direction == SortDirection::Ascending) {
+        std::ranges::sort(pairs);
+    } else {
+        std::ranges::sort(pairs, [](const auto& a, const auto& b) {
+            return b.first < a.first || (!(a.first < b.first) && a.second < b.second);
+        });
+    }
+    std::vector<std::size_t> order;
+    order.reserve(pairs.size());
+    for (const auto& pair : pairs)
+        order.push_back(pair.second);
     return order;
 }
 
@@ -34,6 +44,61 @@ std::vector<Key> keysOf(const std::vector<TunProgDataTag>& list, Project project
     for (const TunProgDataTag& entry : list)
         keys.push_back(project(entry));
     return keys;
+}
+
+// Keys as views into one buffer (offset, length until the buffer is full).
+std::vector<std::string_view> nameKeys(const std::vector<TunProgDataTag>& list, std::span<const std::size_t> which,
+    const NameCollator& collator, NameCollator::KeyLevels levels, std::string& buffer)
+{
+    std::size_t bytes = 0;
+    for (std::size_t i : which)
+        bytes += list[i].strName.view().size();
+    buffer.clear();
+    buffer.reserve(bytes * (levels == NameCollator::KeyLevels::Primary ? 4 : 8) + 3 * which.size());
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length
+    spans.reserve(which.size());
+    for (std::size_t i : which) {
+        const std::size_t start = buffer.size();
+        spans.emplace_back(start, collator.appendSortKey(list[i].strName.view(), buffer, levels));
+    }
+    std::vector<std::string_view> keys;
+    keys.reserve(spans.size());
+    for (const auto& [offset, length] : spans)
+        keys.emplace_back(buffer.data() + offset, length);
+    return keys;
+}
+
+// By the names' primary keys (base letters) first; only where those are
+// equal do the whole keys (accents, case) decide. Most names differ in
+// their letters, and the primary keys are half the size of the whole ones.
+std::vector<std::size_t> orderByName(const std::vector<TunProgDataTag>& list, SortDirection direction)
+{
+    const NameCollator collator = NameCollator::forUserLocale();
+    std::vector<std::size_t> all(list.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    std::string buffer;
+    const std::vector<std::string_view> primary
+        = nameKeys(list, all, collator, NameCollator::KeyLevels::Primary, buffer);
+    std::vector<std::size_t> order = orderBy(primary, direction);
+    std::string whole;
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first + 1;
+        while (end < order.size() && primary[order[end]] == primary[order[first]])
+            ++end;
+        if (end - first > 1) {
+            // The run is in list order (equal keys keep it); its whole keys sort it.
+            const std::span run(order.begin() + static_cast<std::ptrdiff_t>(first), end - first);
+            const std::vector<std::string_view> keys
+                = nameKeys(list, run, collator, NameCollator::KeyLevels::All, whole);
+            const std::vector<std::size_t> within = orderBy(keys, direction);
+            const std::vector<std::size_t> members(run.begin(), run.end());
+            for (std::size_t k = 0; k < within.size(); ++k)
+                run[k] = members[within[k]];
+        }
+        first = end;
+    }
+    return order;
 }
 
 }  // namespace
@@ -54,22 +119,8 @@ std::optional<SortKey> sortKeyFromName(std::string_view name)
 std::vector<std::size_t> sortedOrder(const std::vector<TunProgDataTag>& list, SortKey key, SortDirection direction)
 {
     switch (key) {
-    case SortKey::Name: {
-        // All keys in one buffer, compared as views into it.
-        const NameCollator collator = NameCollator::forUserLocale();
-        std::string buffer;
-        std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length
-        spans.reserve(list.size());
-        for (const TunProgDataTag& entry : list) {
-            const std::size_t start = buffer.size();
-            spans.emplace_back(start, collator.appendSortKey(entry.strName.view(), buffer));
-        }
-        std::vector<std::string_view> keys;
-        keys.reserve(list.size());
-        for (const auto& [offset, length] : spans)
-            keys.emplace_back(buffer.data() + offset, length);
-        return orderBy(keys, direction);
-    }
+    case SortKey::Name:
+        return orderByName(list, direction);
     case SortKey::Frequency:
         return orderBy(keysOf<std::uint64_t>(list,
                            [](const TunProgDataTag& e) {
