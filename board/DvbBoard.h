@@ -111,6 +111,22 @@ DVBErrReturn DVB_GetNextDBProgData(int after, int& size, TunProgDataTag* record)
 // Removes every entry from the list in memory (the store is untouched until
 // the next save).
 DVBErrReturn DVB_ClearDBProgData();
+// Gives many entries new channel numbers in one step: the entry channels[i]
+// gets the number newChannels[i], or is removed where newChannels[i] is 0;
+// the entries not listed keep theirs. The new numbers are taken as a whole,
+// so entries may trade numbers or shift onto each other's (a sort, a move
+// with a shift). The fields and names never leave the library, so a whole
+// list is reordered without passing its records through the caller.
+// All or nothing: on failure the list stays exactly as it was. After the
+// state, the first of these that applies:
+// DVB_ERR_BAD_ARGUMENT: count is negative, or a pointer is null while count
+// is above 0;
+// DVB_ERR_BAD_CHANNEL: a channel below 1 or a new number below 0;
+// DVB_ERR_BAD_ARGUMENT: a channel listed twice;
+// DVB_ERR_NO_SUCH_CHANNEL: no entry has a listed channel;
+// DVB_ERR_CHANNEL_IN_USE: two entries would have the same number.
+// DVB_ERR_OUT_OF_MEMORY: the new list did not fit beside the old one.
+DVBErrReturn DVB_RenumberDBProgData(int count, const int* channels, const int* newChannels);
 
 // Many records at once, for programs that bring whole lists (an import of
 // 100,000 entries in one call instead of one DVB_SetDBProgData each). Both

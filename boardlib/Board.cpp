@@ -1,5 +1,6 @@
 #include "boardlib/Board.h"
 
+#include "boardlib/ListRenumbering.h"
 #include "boardlib/StoreBackups.h"
 #include "boardlib/StoreFile.h"
 #include "boardlib/StoreNames.h"
@@ -367,6 +368,22 @@ DVBErrReturn Board::storePath(char* path, int size, int* length) const noexcept
         return DVB_ERR_BAD_ARGUMENT;
     store.copy(path, store.size());
     path[store.size()] = '\0';
+    return DVB_OK;
+}
+
+DVBErrReturn Board::renumber(int count, const int* channels, const int* newChannels)
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    if (count < 0 || (count > 0 && (!channels || !newChannels)))
+        return DVB_ERR_BAD_ARGUMENT;
+    const auto size = static_cast<std::size_t>(count);
+    std::optional<ProgramList> list;
+    const DVBErrReturn outcome = ListRenumbering::apply(
+        m_list, std::span(channels, count > 0 ? size : 0), std::span(newChannels, count > 0 ? size : 0), list);
+    if (outcome != DVB_OK)
+        return outcome;
+    m_list = std::move(*list);
     return DVB_OK;
 }
 

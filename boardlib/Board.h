@@ -85,6 +85,10 @@ public:
     // size is larger than the length, else DVB_ERR_BAD_SIZE and path is
     // untouched. path may be null with size 0, to ask for the length.
     DVBErrReturn storePath(char* path, int size, int* length) const noexcept;
+    // Gives the entries channels[i] the numbers newChannels[i] (0: removes
+    // it) at once, the rest keeping theirs (see ListRenumbering); on failure
+    // the list is unchanged.
+    DVBErrReturn renumber(int count, const int* channels, const int* newChannels);
     // The backup with the lowest number above `after` (see StoreBackups):
     // its number, the time its file was last written (seconds since the
     // epoch) and its count of entries (-1 when it is not a valid store). Open

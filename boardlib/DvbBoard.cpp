@@ -124,6 +124,15 @@ DVBErrReturn DVB_GetStorePath(char* path, int size, int* length)
     return board().storePath(path, size, length);
 }
 
+DVBErrReturn DVB_RenumberDBProgData(int count, const int* channels, const int* newChannels)
+{
+    try {
+        return board().renumber(count, channels, newChannels);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;  // the new list did not fit in memory
+    }
+}
+
 DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int* entries)
 {
     try {

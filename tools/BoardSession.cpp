@@ -122,6 +122,17 @@ bool BoardSession::storeError(std::string& path, int& line, std::string& reason)
     return true;
 }
 
+ExitStatus BoardSession::renumber(std::span<const int> channels, std::span<const int> newChannels)
+{
+    DVBErrReturn code = DVB_RenumberDBProgData(static_cast<int>(channels.size()), channels.data(), newChannels.data());
+    if (code == DVB_OK)
+        return ExitStatus::Ok;
+    m_changeFailed = true;
+    if (code == DVB_ERR_CHANNEL_IN_USE || code == DVB_ERR_BAD_CHANNEL || code == DVB_ERR_NO_SUCH_CHANNEL)
+        return m_ctx.fail(ExitStatus::Refused, "cannot renumber the list: " + describe(code) + "; nothing was saved");
+    return failed(code, "cannot renumber the list");
+}
+
 ExitStatus BoardSession::save()
 {
     if (m_changeFailed)

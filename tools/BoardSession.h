@@ -48,6 +48,10 @@ public:
     // Where and why the last load failed: the store's path, its line (0
     // for none) and the reason. False when the library cannot say.
     bool storeError(std::string& path, int& line, std::string& reason) const;
+    // Gives the entries channels[i] the numbers newChannels[i] (0: deletes
+    // it) in one step; nothing changes when it fails (a number taken twice
+    // is ExitStatus::Refused).
+    ExitStatus renumber(std::span<const int> channels, std::span<const int> newChannels);
     // Writes the list to the store atomically. Refused after a failed change.
     ExitStatus save();
 

@@ -70,8 +70,8 @@ ExitStatus ReshapeCommand::run(const CommandLine& line, ToolContext& ctx)
             return ctx.fail(ExitStatus::Refused, outcome.refusal + "; nothing was changed");
         planned = ReshapePlan::fromNumbers(std::move(list), outcome.numbers);
         if (!dryRun && !planned.changesNothing()) {
-            int replaced = 0;
-            if (ExitStatus status = session.replaceWhole(planned.entries(), replaced); status != ExitStatus::Ok)
+            if (ExitStatus status = session.renumber(planned.channels(), planned.newChannels());
+                status != ExitStatus::Ok)
                 return status;
             if (ExitStatus status = session.save(); status != ExitStatus::Ok)
                 return status;

@@ -1,9 +1,10 @@
 #pragma once
 // The common run of the subcommands that reshape the list (delete, move,
 // renumber, sort, duplicates): open the board and load the list, plan the
-// whole change in memory (ReshapePlan), and, unless --dry-run, hand the new
-// list back in ascending order in one call (DVB_ReplaceDBProgData, all or
-// nothing), then save once. The board is closed before anything is printed.
+// whole change in memory (ReshapePlan), and, unless --dry-run, hand every
+// new number to the board library in one call (DVB_RenumberDBProgData, so
+// the records never travel back), then save once. The board is closed
+// before anything is printed.
 //
 // All or nothing: a refusal found while planning stops before the list in
 // memory is touched, a failing call afterwards makes BoardSession refuse the

@@ -9,35 +9,31 @@
 ReshapePlan ReshapePlan::fromNumbers(std::vector<TunProgDataTag>&& list, const std::vector<int>& numbers)
 {
     assert(list.size() == numbers.size() && "one new number per entry");
-    // The kept entries by their new numbers. Deleting and renumbering keep
-    // the order; only a move or a sort needs the sort.
-    std::vector<std::pair<int, std::size_t>> kept;  // new number, index in list
-    kept.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (numbers[i] != 0)
-            kept.emplace_back(numbers[i], i);
-    }
-    if (!std::ranges::is_sorted(kept))
-        std::ranges::sort(kept);
-    std::vector<std::size_t> position(list.size(), 0);
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        assert((k == 0 || kept[k - 1].first < kept[k].first) && "new numbers distinct");
-        position[kept[k].second] = k;
-    }
-
     ReshapePlan plan;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (numbers[i] == 0)
-            plan.m_changes.push_back({list[i].nChannel, 0, std::move(list[i].strName), 0});
-        else if (numbers[i] != list[i].nChannel)
-            plan.m_changes.push_back({list[i].nChannel, numbers[i], CString(), position[i]});
+        if (numbers[i] != list[i].nChannel)
+            plan.m_changes.push_back({list[i].nChannel, numbers[i], i});
     }
-    plan.m_entries.reserve(kept.size());
-    for (const auto& [number, i] : kept) {
-        plan.m_entries.push_back(std::move(list[i]));
-        plan.m_entries.back().nChannel = number;
-    }
+    plan.m_list = std::move(list);
     return plan;
+}
+
+std::vector<int> ReshapePlan::channels() const
+{
+    std::vector<int> channels;
+    channels.reserve(m_changes.size());
+    for (const EntryChange& change : m_changes)
+        channels.push_back(change.from);
+    return channels;
+}
+
+std::vector<int> ReshapePlan::newChannels() const
+{
+    std::vector<int> numbers;
+    numbers.reserve(m_changes.size());
+    for (const EntryChange& change : m_changes)
+        numbers.push_back(change.to);
+    return numbers;
 }
 
 void ReshapePlan::printChanges(std::ostream& out) const
@@ -48,8 +44,7 @@ void ReshapePlan::printChanges(std::ostream& out) const
             out << " deleted";
         else
             out << " -> " << change.to;
-        const CString& name = change.to == 0 ? change.name : m_entries[change.entry].strName;
-        out << "  \"" << EntryText::escapedName(name.view()) << "\"\n";
+        out << "  \"" << EntryText::escapedName(m_list[change.entry].strName.view()) << "\"\n";
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What a reshaping subcommand (delete, move, renumber, sort, duplicates
 // --remove) does to the list, worked out in memory before the board library
-// is touched: the whole new list, and every entry whose channel number
-// changes or that goes. The subcommand then writes the new list back in one
-// go (see ReshapeCommand), so a refusal found while planning changes nothing.
+// is touched: every entry whose channel number changes or that goes. The
+// subcommand then hands the changes to the board library in one call (see
+// ReshapeCommand), so a refusal found while planning changes nothing.
 
 #include "record/TunProgDataTag.h"
 
@@ -15,24 +15,24 @@
 struct EntryChange {
     int from = 0;           // the channel number before
     int to = 0;             // the channel number after; 0 when the entry is deleted
-    CString name;           // a deleted entry's; a renumbered one's is in entries()
-    std::size_t entry = 0;  // a renumbered entry's index in entries()
+    std::size_t entry = 0;  // the entry's index in the list
 };
 
 class ReshapePlan {
 public:
     // The plan that gives list[i] the number numbers[i], or deletes it where
-    // numbers[i] is 0. list is in ascending channel order; the new numbers
-    // must be distinct (an assert holds it). The records are moved, not
-    // copied: on a list of 100,000 entries the copies of their names would
-    // cost as much as the rest of the plan.
+    // numbers[i] is 0. list is in ascending channel order and is kept (for
+    // the names the changes print); the new numbers must be distinct, which
+    // the board library checks when they are applied.
     static ReshapePlan fromNumbers(std::vector<TunProgDataTag>&& list, const std::vector<int>& numbers);
 
-    // The new list, ascending channel order.
-    const std::vector<TunProgDataTag>& entries() const noexcept { return m_entries; }
-    // The entries moved or deleted, in the old list's order.
+    // The entries moved or deleted, in the list's order.
     const std::vector<EntryChange>& changes() const noexcept { return m_changes; }
     bool changesNothing() const noexcept { return m_changes.empty(); }
+    // The changes as DVB_RenumberDBProgData takes them: the channels in
+    // ascending order, and for each its new number (0: deleted).
+    std::vector<int> channels() const;
+    std::vector<int> newChannels() const;
 
     // One line a change: `7 -> 1  "Das Erste"` or `5 deleted  "Old"`.
     void printChanges(std::ostream& out) const;
@@ -42,7 +42,7 @@ public:
     std::string summary(Tense tense) const;
 
 private:
-    std::vector<TunProgDataTag> m_entries;
+    std::vector<TunProgDataTag> m_list;
     std::vector<EntryChange> m_changes;
 };
 
