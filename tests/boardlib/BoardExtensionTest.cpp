@@ -272,3 +272,69 @@ TEST_F(BoardExtensionTest, StorePathGivesTheResolvedPathWhenItFits)
 }
 
 }  // namespace
+
+namespace {
+
+class RenumberTest : public BoardTest {
+protected:
+    // "channel name" for each entry, in channel order.
+    static std::string layout()
+    {
+        std::string text;
+        for (const ProgramEntry& entry : listContents())
+            text += (text.empty() ? "" : ", ") + std::to_string(entry.channel) + " " + entry.name;
+        return text;
+    }
+};
+
+TEST_F(RenumberTest, MovesSwapsAndRemovesInOneStepKeepingFieldsAndNames)
+{
+    openAndLoad();
+    TunProgDataTag vertical = makeRecord(3, "three");
+    vertical.bVerticalPos = TRUE;
+    vertical.dwFrequency = 12'345'000;
+    setAll({makeRecord(1, "one"), makeRecord(2, "two"), vertical, makeRecord(9, "nine")});
+    // 1 and 2 trade numbers, 3 moves onto 9's old number, 9 goes.
+    const std::vector<int> from = {2, 1, 3, 9};
+    const std::vector<int> to = {1, 2, 9, 0};
+    ASSERT_EQ(DVB_RenumberDBProgData(4, from.data(), to.data()), DVB_OK);
+    EXPECT_EQ(layout(), "1 two, 2 one, 9 three");
+    const std::vector<ProgramEntry> entries = listContents();
+    EXPECT_EQ(entries.back().frequency, 12'345'000u);
+    EXPECT_EQ(entries.back().verticalPos, TRUE);
+    EXPECT_EQ(DVB_RenumberDBProgData(0, nullptr, nullptr), DVB_OK);  // nothing to do
+    EXPECT_EQ(layout(), "1 two, 2 one, 9 three");
+}
+
+TEST_F(RenumberTest, RefusesInTheDocumentedOrderAndChangesNothing)
+{
+    const int one[] = {1};
+    EXPECT_EQ(DVB_RenumberDBProgData(1, one, one), DVB_ERR_NOT_OPEN);
+    openAndLoad();
+    setAll({makeRecord(1, "one"), makeRecord(2, "two"), makeRecord(5, "five")});
+    struct Case {
+        std::vector<int> from;
+        std::vector<int> to;
+        DVBErrReturn code;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {{1, 2},    {-1, 3},  DVB_ERR_BAD_CHANNEL},      // a new number below 0
+        {{0},       {3},      DVB_ERR_BAD_CHANNEL},      // a channel below 1
+        {{1, 1},    {3, 4},   DVB_ERR_BAD_ARGUMENT},     // listed twice
+        {{1, 4},    {3, 6},   DVB_ERR_NO_SUCH_CHANNEL},  // 4 has no entry
+        {{7},       {1},      DVB_ERR_NO_SUCH_CHANNEL},  // past the last entry
+        {{1},       {5},      DVB_ERR_CHANNEL_IN_USE},   // onto 5, which stays
+        {{1, 2},    {3, 3},   DVB_ERR_CHANNEL_IN_USE},   // both onto 3
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EXPECT_EQ(DVB_RenumberDBProgData(static_cast<int>(c.from.size()), c.from.data(), c.to.data()), c.code)
+            << c.from.front() << " -> " << c.to.front();
+        EXPECT_EQ(layout(), "1 one, 2 two, 5 five");
+    }
+    EXPECT_EQ(DVB_RenumberDBProgData(-1, one, one), DVB_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(DVB_RenumberDBProgData(1, nullptr, one), DVB_ERR_BAD_ARGUMENT);
+}
+
+}  // namespace
