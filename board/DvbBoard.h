@@ -127,6 +127,17 @@ DVBErrReturn DVB_ClearDBProgData();
 // DVB_ERR_CHANNEL_IN_USE: two entries would have the same number.
 // DVB_ERR_OUT_OF_MEMORY: the new list did not fit beside the old one.
 DVBErrReturn DVB_RenumberDBProgData(int count, const int* channels, const int* newChannels);
+// Fills records[0], records[1] ... with the entries above `after` (0 for
+// the first) in channel order, at most count of them, and *filled with how
+// many it filled (0 past the last entry), so that a program reads the whole
+// list in one call. With names FALSE every field is filled but the name,
+// which is left as it was: copying 100,000 names costs more than the rest
+// of the records when only numbers and tuning are wanted. size must hold 68.
+// After the state: DVB_ERR_BAD_SIZE; DVB_ERR_BAD_ARGUMENT when count is
+// negative, records is null while count is above 0, or filled is null;
+// DVB_ERR_BAD_CHANNEL for a negative `after`. DVB_ERR_OUT_OF_MEMORY when a
+// name cannot be copied: the records before it are filled then.
+DVBErrReturn DVB_GetDBProgDataList(int after, int& size, TunProgDataTag* records, int count, int* filled, BOOL names);
 
 // Many records at once, for programs that bring whole lists (an import of
 // 100,000 entries in one call instead of one DVB_SetDBProgData each). Both

@@ -387,6 +387,29 @@ DVBErrReturn Board::renumber(int count, const int* channels, const int* newChann
     return DVB_OK;
 }
 
+DVBErrReturn Board::list(int after, int size, TunProgDataTag* records, int count, int* filled, Names names) const
+{
+    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
+        return state;
+    if (size != kTunProgDataSize)
+        return DVB_ERR_BAD_SIZE;
+    if (count < 0 || (count > 0 && !records) || !filled)
+        return DVB_ERR_BAD_ARGUMENT;
+    if (after < 0)
+        return DVB_ERR_BAD_CHANNEL;
+    int done = 0;
+    for (auto entry = m_list.upperBound(after); entry != m_list.end() && done < count; ++entry, ++done) {
+        TunProgDataTag& record = records[done];
+        const ProgramList::Entry e = *entry;
+        if (names == Names::Filled)
+            record.strName = e.name;
+        record.nChannel = e.channel;
+        e.fields.toRecord(record);
+    }
+    *filled = done;
+    return DVB_OK;
+}
+
 DVBErrReturn Board::nextBackup(int after, int* number, long long* savedAt, int* entries) const
 {
     if (m_state == State::Closed)

@@ -89,6 +89,11 @@ public:
     // it) at once, the rest keeping theirs (see ListRenumbering); on failure
     // the list is unchanged.
     DVBErrReturn renumber(int count, const int* channels, const int* newChannels);
+    // Fills up to count records with the entries above `after`, in channel
+    // order; *filled gets how many. Names::Kept leaves the records' names
+    // alone. Throws std::bad_alloc (the records before it filled).
+    enum class Names { Filled, Kept };
+    DVBErrReturn list(int after, int size, TunProgDataTag* records, int count, int* filled, Names names) const;
     // The backup with the lowest number above `after` (see StoreBackups):
     // its number, the time its file was last written (seconds since the
     // epoch) and its count of entries (-1 when it is not a valid store). Open

@@ -139,6 +139,18 @@ std::optional<ProgramList::Entry> ProgramList::next(int after) const noexcept
     return entryAt(m_blocks[block + 1], 0);
 }
 
+ProgramList::const_iterator ProgramList::upperBound(int after) const noexcept
+{
+    if (m_blocks.empty())
+        return end();
+    const std::size_t block = blockFor(after);
+    const std::size_t index = m_blocks[block].search(after, Block::Bound::Upper);
+    if (index != m_blocks[block].channels.size())
+        return {m_blocks.data() + block, index};
+    // Every channel of a later block is above after (see next).
+    return {m_blocks.data() + block + 1, 0};
+}
+
 int ProgramList::highestChannel() const noexcept
 {
     return m_blocks.empty() ? 0 : m_blocks.back().channels.back();

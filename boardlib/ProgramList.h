@@ -125,6 +125,8 @@ public:
     void clear() noexcept;
 
     const_iterator begin() const noexcept { return {m_blocks.data(), 0}; }
+    // The first entry with a channel above `after` (end() when none is).
+    const_iterator upperBound(int after) const noexcept;
     const_iterator end() const noexcept { return {m_blocks.data() + m_blocks.size(), 0}; }
 
     friend bool operator==(const ProgramList& a, const ProgramList& b) noexcept;

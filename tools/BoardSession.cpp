@@ -54,21 +54,28 @@ ExitStatus BoardSession::open(Load load)
     return ExitStatus::Ok;
 }
 
-ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list)
+ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list, Names names)
 {
-    list.reserve(list.size() + static_cast<std::size_t>(count()));
-    TunProgDataTag record;
+    const std::size_t before = list.size();
+    list.resize(before + static_cast<std::size_t>(count()));
     int size = kTunProgDataSize;
-    int after = 0;
-    for (;;) {
-        DVBErrReturn code = DVB_GetNextDBProgData(after, size, &record);
-        if (code == DVB_ERR_NO_SUCH_CHANNEL)
-            return ExitStatus::Ok;
-        if (code != DVB_OK)
-            return failed(code, "cannot read the list");
-        after = record.nChannel;
-        list.push_back(std::move(record));  // no copy of the name; the next call fills record anew
+    int filled = 0;
+    const DVBErrReturn code = DVB_GetDBProgDataList(0, size, list.data() + before,
+        static_cast<int>(list.size() - before), &filled, names == Names::Read ? TRUE : FALSE);
+    if (code != DVB_OK) {
+        list.resize(before);
+        return failed(code, "cannot read the list");
     }
+    list.resize(before + static_cast<std::size_t>(filled));
+    return ExitStatus::Ok;
+}
+
+ExitStatus BoardSession::get(int channel, TunProgDataTag& record)
+{
+    int size = kTunProgDataSize;
+    if (const DVBErrReturn code = DVB_GetDBProgData(channel, size, &record); code != DVB_OK)
+        return failed(code, "cannot read channel " + std::to_string(channel));
+    return ExitStatus::Ok;
 }
 
 ExitStatus BoardSession::replaceList(std::span<const TunProgDataTag> entries)

@@ -34,8 +34,13 @@ public:
     enum class Load { Yes, No };
     ExitStatus open(Load load = Load::Yes);
 
-    // Appends every entry, in channel order, to list.
-    ExitStatus readList(std::vector<TunProgDataTag>& list);
+    // Appends every entry, in channel order, to list, in one call. With
+    // Names::Skipped the names stay empty, which spares a string a name
+    // when only the numbers and tuning matter.
+    enum class Names { Read, Skipped };
+    ExitStatus readList(std::vector<TunProgDataTag>& list, Names names = Names::Read);
+    // The whole entry of channel, its name included.
+    ExitStatus get(int channel, TunProgDataTag& record);
     // Empties the list in memory, then adds entries.
     ExitStatus replaceList(std::span<const TunProgDataTag> entries);
     // Adds entries; a channel number already in use is refused

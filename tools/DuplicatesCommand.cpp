@@ -76,6 +76,18 @@ PlanOutcome DuplicatesCommand::plan(const std::vector<TunProgDataTag>& list)
     return {std::move(numbers), {}};
 }
 
+ExitStatus DuplicatesCommand::completeFindings(BoardSession& session)
+{
+    // The list was read without names: the groups' entries are read whole.
+    for (std::vector<TunProgDataTag>& group : m_groups) {
+        for (TunProgDataTag& entry : group) {
+            if (ExitStatus status = session.get(entry.nChannel, entry); status != ExitStatus::Ok)
+                return status;
+        }
+    }
+    return ExitStatus::Ok;
+}
+
 void DuplicatesCommand::printFindings(std::ostream& out) const
 {
     for (std::size_t g = 0; g < m_groups.size(); ++g) {

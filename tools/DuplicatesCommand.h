@@ -11,6 +11,7 @@ public:
 private:
     ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
     PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+    ExitStatus completeFindings(BoardSession& session) override;
     void printFindings(std::ostream& out) const override;
     bool mayChange() const noexcept override { return m_remove; }
 

@@ -1,6 +1,5 @@
 #include "tools/ReshapeCommand.h"
 
-#include "tools/BoardSession.h"
 #include "tools/ChannelNumber.h"
 
 #include <array>
@@ -46,6 +45,12 @@ ExitStatus ReshapeCommand::readNumbering(
     return ExitStatus::Ok;
 }
 
+ExitStatus ReshapeCommand::completeFindings(BoardSession& session)
+{
+    (void)session;
+    return ExitStatus::Ok;
+}
+
 void ReshapeCommand::printFindings(std::ostream& out) const
 {
     (void)out;
@@ -63,11 +68,25 @@ ExitStatus ReshapeCommand::run(const CommandLine& line, ToolContext& ctx)
         if (ExitStatus status = session.open(); status != ExitStatus::Ok)
             return status;
         std::vector<TunProgDataTag> list;
-        if (ExitStatus status = session.readList(list); status != ExitStatus::Ok)
+        const bool names = dryRun || plansByName();
+        if (ExitStatus status
+            = session.readList(list, names ? BoardSession::Names::Read : BoardSession::Names::Skipped);
+            status != ExitStatus::Ok)
             return status;
         PlanOutcome outcome = plan(list);
+        if (outcome.refused() && !names) {
+            // A refusal names the entry at fault: plan again, with the names.
+            list.clear();
+            if (ExitStatus status = session.readList(list); status != ExitStatus::Ok)
+                return status;
+            outcome = plan(list);
+        }
         if (outcome.refused())
             return ctx.fail(ExitStatus::Refused, outcome.refusal + "; nothing was changed");
+        if (!names) {
+            if (ExitStatus status = completeFindings(session); status != ExitStatus::Ok)
+                return status;
+        }
         planned = ReshapePlan::fromNumbers(std::move(list), outcome.numbers);
         if (!dryRun && !planned.changesNothing()) {
             if (ExitStatus status = session.renumber(planned.channels(), planned.newChannels());

@@ -15,6 +15,7 @@
 // and a summary ending "(dry run: nothing saved)"; otherwise the summary
 // alone is printed ("deleted 2 entries, renumbered 3").
 
+#include "tools/BoardSession.h"
 #include "tools/ReshapePlan.h"
 #include "tools/Subcommand.h"
 
@@ -43,6 +44,13 @@ protected:
     virtual ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) = 0;
     // The change to make on list (ascending channel order).
     virtual PlanOutcome plan(const std::vector<TunProgDataTag>& list) = 0;
+    // Whether plan() needs the names (sorting by them); without --dry-run
+    // the others are read without names, which on a long list saves as
+    // much as the rest of the reading.
+    virtual bool plansByName() const noexcept { return false; }
+    // Called after plan() while the board is still open, when the names
+    // were not read: fetches the entries whose names the findings print.
+    virtual ExitStatus completeFindings(BoardSession& session);
     // Prints what planning found beyond the changes (the duplicate groups),
     // before them.
     virtual void printFindings(std::ostream& out) const;

@@ -12,6 +12,7 @@ public:
 private:
     ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
     PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+    bool plansByName() const noexcept override { return m_key == SortKey::Name; }
 
     SortKey m_key = SortKey::Name;
     SortDirection m_direction = SortDirection::Ascending;
