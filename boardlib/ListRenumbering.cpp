@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -45,15 +46,44 @@ DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::
     }
     if (move != moves.end())
         return DVB_ERR_NO_SUCH_CHANNEL;
-    if (!std::ranges::is_sorted(order))
-        std::ranges::sort(order);
-    if (std::ranges::adjacent_find(order, {}, &std::pair<int, std::uint32_t>::first) != order.end())
-        return DVB_ERR_CHANNEL_IN_USE;
-
     ProgramList renumbered;
+    auto append = [&](int number, std::uint32_t index) {
+        renumbered.append(number, kept[index].fields, kept[index].name);
+    };
+    // The span of the new numbers (the empty list counts as sorted below).
+    int lowest = INT_MAX;
+    int highest = 0;
     for (const auto& [number, index] : order) {
-        const ProgramList::Entry& entry = kept[index];
-        renumbered.append(number, entry.fields, entry.name);
+        lowest = std::min(lowest, number);
+        highest = std::max(highest, number);
+    }
+    const std::size_t range = order.empty() ? 0 : static_cast<std::size_t>(std::int64_t{highest} - lowest) + 1;
+    if (std::ranges::is_sorted(order)) {
+        if (std::ranges::adjacent_find(order, {}, &std::pair<int, std::uint32_t>::first) != order.end())
+            return DVB_ERR_CHANNEL_IN_USE;
+        for (const auto& [number, index] : order)
+            append(number, index);
+    } else if (range <= 4 * order.size()) {
+        // Numbers close together (a sort renumbers 1, 2, 3 ...): each entry
+        // goes straight to its place in a table over the range, O(n).
+        constexpr std::uint32_t kFree = UINT32_MAX;
+        std::vector<std::uint32_t> place(range, kFree);
+        for (const auto& [number, index] : order) {
+            std::uint32_t& slot = place[static_cast<std::size_t>(number - lowest)];
+            if (slot != kFree)
+                return DVB_ERR_CHANNEL_IN_USE;
+            slot = index;
+        }
+        for (std::size_t k = 0; k < range; ++k) {
+            if (place[k] != kFree)
+                append(lowest + static_cast<int>(k), place[k]);
+        }
+    } else {
+        std::ranges::sort(order);
+        if (std::ranges::adjacent_find(order, {}, &std::pair<int, std::uint32_t>::first) != order.end())
+            return DVB_ERR_CHANNEL_IN_USE;
+        for (const auto& [number, index] : order)
+            append(number, index);
     }
     result = std::move(renumbered);
     return DVB_OK;

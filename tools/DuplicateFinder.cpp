@@ -1,23 +1,29 @@
 #include "tools/DuplicateFinder.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
-#include <numeric>
-#include <tuple>
+#include <utility>
 
 namespace DuplicateFinder {
 
 namespace {
 
-// (kind, a, b, c, d): kind 0 for (NW-ID, TS-ID, Service-ID, 0), kind 1 for
-// (Standard, Frequency, polarisation, Service-ID).
-using Identity = std::tuple<int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
+// Two words: kind 0 for (NW-ID, TS-ID, Service-ID), kind 1 for (Standard,
+// Frequency, polarisation, Service-ID), each packed so that equal
+// identities give equal words.
+struct Identity {
+    std::uint64_t high;
+    std::uint64_t low;
+    friend auto operator<=>(const Identity&, const Identity&) = default;
+};
 
 Identity identity(const TunProgDataTag& e)
 {
     if (identifiedByTuning(e))
-        return {1, e.dwStandard, e.dwFrequency, e.bVerticalPos != 0 ? 1u : 0u, e.wServiceID};
-    return {0, e.wNWID, e.wTSID, e.wServiceID, 0};
+        return {(std::uint64_t{1} << 63) | e.dwStandard,
+            (std::uint64_t{e.dwFrequency} << 32) | (e.bVerticalPos != 0 ? 1u << 16 : 0u) | e.wServiceID};
+    return {0, (std::uint64_t{e.wNWID} << 32) | (std::uint64_t{e.wTSID} << 16) | e.wServiceID};
 }
 
 }  // namespace
@@ -29,22 +35,25 @@ bool identifiedByTuning(const TunProgDataTag& entry) noexcept
 
 std::vector<std::vector<std::size_t>> groups(const std::vector<TunProgDataTag>& list)
 {
-    std::vector<Identity> identities;
-    identities.reserve(list.size());
-    for (const TunProgDataTag& entry : list)
-        identities.push_back(identity(entry));
-    std::vector<std::size_t> order(list.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::stable_sort(order, {}, [&](std::size_t i) -> const Identity& { return identities[i]; });
+    // Each identity beside its index, sorted by both: a group's entries end
+    // up side by side, in ascending order.
+    std::vector<std::pair<Identity, std::size_t>> keyed;
+    keyed.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        keyed.emplace_back(identity(list[i]), i);
+    std::ranges::sort(keyed);
 
     std::vector<std::vector<std::size_t>> found;
-    for (std::size_t k = 0; k < order.size();) {
+    for (std::size_t k = 0; k < keyed.size();) {
         std::size_t end = k + 1;
-        while (end < order.size() && identities[order[end]] == identities[order[k]])
+        while (end < keyed.size() && keyed[end].first == keyed[k].first)
             ++end;
-        if (end - k > 1)
-            found.emplace_back(
-                order.begin() + static_cast<std::ptrdiff_t>(k), order.begin() + static_cast<std::ptrdiff_t>(end));
+        if (end - k > 1) {
+            std::vector<std::size_t>& group = found.emplace_back();
+            group.reserve(end - k);
+            for (std::size_t m = k; m < end; ++m)
+                group.push_back(keyed[m].second);
+        }
         k = end;
     }
     std::ranges::sort(found, {}, [](const std::vector<std::size_t>& group) { return group.front(); });
