@@ -5,9 +5,13 @@
 // (where it falls back to ICU's keys) alike.
 
 #include "tools/NameCollator.h"
+#include "tools/ListSort.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
 #include <random>
 #include <string>
 #include <unicode/ucol.h>
@@ -77,5 +81,38 @@ TEST_P(NameCollatorTest, KeysOrderNamesAsTheCollatorCompares)
 INSTANTIATE_TEST_SUITE_P(Languages, NameCollatorTest,
     ::testing::Values(
         "", "de_DE", "sv_SE", "cs_CZ", "hu", "es", "ca", "pl", "tr", "vi", "da_DK", "fr_CA", "ru", "el", "ja"));
+
+// sortedOrder by name (primary keys first, whole keys for ties) against a
+// plain stable sort by the whole keys, both ways: names with a long common
+// start, ties in case and accents only, equal names, 0 bytes in keys.
+TEST(NameOrderTest, SortedOrderByNameIsAStableSortByTheWholeKeys)
+{
+    const std::vector<std::string> pieces
+        = {"Programme ", "programme ", "Pro", "1", "10", "100", " HD", " hd", "é", "e", "É", "Ä", "a", "", "ß", "ss"};
+    std::mt19937 random(7);
+    std::vector<TunProgDataTag> list(600);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string name;
+        for (std::size_t k = random() % 4; k > 0; --k)
+            name += pieces[random() % pieces.size()];
+        list[i].nChannel = static_cast<int>(i) + 1;
+        list[i].strName = name;
+    }
+    for (const char* locale : {"de_DE", "da_DK"}) {
+        ::setenv("LC_ALL", locale, 1);
+        const NameCollator collator = NameCollator::forUserLocale();
+        for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            std::vector<std::size_t> expected(list.size());
+            std::iota(expected.begin(), expected.end(), std::size_t{0});
+            std::ranges::stable_sort(expected, [&](std::size_t a, std::size_t b) {
+                const std::string ka = collator.sortKey(list[a].strName.view());
+                const std::string kb = collator.sortKey(list[b].strName.view());
+                return direction == SortDirection::Ascending ? ka < kb : kb < ka;
+            });
+            EXPECT_EQ(sortedOrder(list, SortKey::Name, direction), expected) << locale;
+        }
+    }
+    ::unsetenv("LC_ALL");
+}
 
 }  // namespace
