@@ -13,10 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,8 +55,18 @@ public:
     bool ok() const { return m_ok; }
     std::string storePath() const { return m_folder + "/programs.tsv"; }
     std::string copyPath() const { return m_folder + "/copy.tsv"; }
-    // Puts the store back as it was made.
-    void restore() const { std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << m_store; }
+    // Puts the store back as it was made, on disk: the baseline's store was
+    // synced by its own last save, so the one a subcommand starts from must
+    // not leave its write-back to the subcommand's save (whose fsync would
+    // flush it too, in the timed part).
+    void restore() const
+    {
+        std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << m_store;
+        if (const int fd = ::open(storePath().c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
 
 private:
     static TunProgDataTag sampleRecord(int channel)
