@@ -107,7 +107,7 @@ void NameCollator::prepareElementKeys()
     }
     // Each printable ASCII character's elements on its own; the others
     // always take the iterator.
-    m_simple.assign(128, false);
+    m_simple.fill(false);
     m_ascii.assign(129, 0);
     for (std::size_t c = 0; c < 128; ++c) {
         m_ascii[c] = static_cast<std::uint32_t>(m_asciiElements.size());
@@ -135,7 +135,7 @@ void NameCollator::prepareElementKeys()
                     m_simple[text[static_cast<std::size_t>(k)]] = false;
             }
             if (itemStatus == U_BUFFER_OVERFLOW_ERROR)
-                m_simple.assign(128, false);  // a string too long to look at: no shortcut
+                m_simple.fill(false);  // a string too long to look at: no shortcut
         }
         uset_close(tailored);
     }
@@ -172,10 +172,18 @@ std::size_t NameCollator::appendSortKey(std::string_view name, std::string& keys
     }
     if (!m_elements)
         return appendIcuKey(name, keys);
-    const bool simple = std::ranges::all_of(name, [this](char byte) {
+    // One pass: whether every character is simple, and the key's length.
+    const std::size_t last = levels == KeyLevels::Primary ? 1 : 3;
+    std::size_t length = last - 1;
+    bool simple = true;
+    for (char byte : name) {
         const auto c = static_cast<unsigned char>(byte);
-        return c < 128 && m_simple[c];
-    });
+        simple = simple && c < 128 && m_simple[c];
+        if (!simple)
+            break;
+        for (std::size_t level = 0; level < last; ++level)
+            length += m_pieces[level][c].size;
+    }
     if (!simple) {
         m_scratch.clear();
         toUtf16(name);
@@ -186,12 +194,6 @@ std::size_t NameCollator::appendSortKey(std::string_view name, std::string& keys
     // The characters' pieces of each level, one after the other, each
     // copied as 8 bytes and the next one written over the excess.
     const std::size_t start = keys.size();
-    const std::size_t last = levels == KeyLevels::Primary ? 1 : 3;
-    std::size_t length = last - 1;
-    for (std::size_t level = 0; level < last; ++level) {
-        for (char byte : name)
-            length += m_pieces[level][static_cast<unsigned char>(byte)].size;
-    }
     keys.resize(start + length + sizeof(Piece::bytes));
     char* out = keys.data() + start;
     for (std::size_t level = 0; level < last; ++level) {

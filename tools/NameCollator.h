@@ -86,7 +86,7 @@ private:
     // for the others.
     std::vector<Element> m_asciiElements;
     std::vector<std::uint32_t> m_ascii;
-    std::vector<bool> m_simple;
+    std::array<bool, 128> m_simple{};
     // [level][c]: the simple character c's part of that level's key, copied
     // whole (8 bytes) and counted by its size.
     struct Piece {
