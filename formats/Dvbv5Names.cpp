@@ -39,47 +39,106 @@ constexpr std::string_view kKeys[] = {
 };
 // clang-format on
 static_assert(std::size(kKeys) <= 64, "a reader marks the keys it has seen in 64 bits");
-
-// kKeys by a hash of length and three letters, open addressing: a key is
-// looked up on every line of a file, and nearly always found at once.
-constexpr std::size_t kKeyBuckets = 128;
-constexpr std::size_t keyHash(std::string_view key)
-{
-    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
-    return (key.size() * 31 + at(0) * 7 + at(key.size() / 2) * 3 + at(key.size() - 1)) % kKeyBuckets;
-}
-constexpr std::array<int, kKeyBuckets> kKeyTable = [] {
-    std::array<int, kKeyBuckets> table{};
-    table.fill(-1);
-    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        std::size_t slot = keyHash(kKeys[i]);
-        while (table[slot] >= 0)
-            slot = (slot + 1) % kKeyBuckets;
-        table[slot] = static_cast<int>(i);
-    }
-    return table;
-}();
 static_assert(kKeys[static_cast<int>(dvbv5::Key::DeliverySystem)] == "DELIVERY_SYSTEM");
 
-template <typename Table>
-auto fromName(const Table& table, std::string_view name)
+// Names to their index by a perfect hash: every line of a file looks up its
+// key, and most lines a value, so each lookup is one slot and one compare.
+// The multiplier is searched for when compiling, until no two names of the
+// table share a slot.
+constexpr std::uint32_t hashOf(std::string_view name)
 {
-    using Result = std::optional<DWORD>;
-    for (const auto& [text, code] : table) {
-        if (text == name)
-            return Result(static_cast<DWORD>(code));
-    }
-    return Result();
+    std::uint32_t hash = 0;
+    for (const char c : name)
+        hash = dvbv5::hashStep(hash, c);
+    return hash;
 }
 
-template <typename Table>
-std::string_view toName(const Table& table, DWORD code)
+constexpr std::size_t kSlots = 256;
+constexpr std::size_t slotOf(std::uint32_t hash, std::uint32_t multiplier)
 {
-    for (const auto& [text, value] : table) {
-        if (static_cast<DWORD>(value) == code)
-            return text;
+    return (hash * multiplier) >> 24;
+}
+
+struct PerfectTable {
+    std::uint32_t multiplier = 0;
+    std::array<signed char, kSlots> index{};
+};
+
+template <typename Names>
+constexpr PerfectTable perfectTable(const Names& names)
+{
+    PerfectTable table;
+    for (std::uint32_t multiplier = 0x9E3779B1u; multiplier != 0x9E3779B1u + 20000u; multiplier += 2) {
+        table.multiplier = multiplier;
+        table.index.fill(-1);
+        bool clash = false;
+        for (std::size_t i = 0; i < std::size(names) && !clash; ++i) {
+            signed char& slot = table.index[slotOf(hashOf(names[i]), multiplier)];
+            clash = slot >= 0;
+            slot = static_cast<signed char>(i);
+        }
+        if (!clash)
+            return table;
     }
-    return {};
+    table.multiplier = 0;
+    return table;
+}
+
+template <typename Code, std::size_t N>
+constexpr std::array<std::string_view, N> namesOf(const std::pair<std::string_view, Code> (&pairs)[N])
+{
+    std::array<std::string_view, N> names{};
+    for (std::size_t i = 0; i < N; ++i)
+        names[i] = pairs[i].first;
+    return names;
+}
+
+constexpr PerfectTable kKeyTable = perfectTable(kKeys);
+constexpr auto kSystemNames = namesOf(kSystems);
+constexpr auto kModulationNames = namesOf(kModulations);
+constexpr auto kCodeRateNames = namesOf(kCodeRates);
+constexpr PerfectTable kSystemTable = perfectTable(kSystemNames);
+constexpr PerfectTable kModulationTable = perfectTable(kModulationNames);
+constexpr PerfectTable kCodeRateTable = perfectTable(kCodeRateNames);
+static_assert(kKeyTable.multiplier != 0 && kSystemTable.multiplier != 0 && kModulationTable.multiplier != 0 &&
+              kCodeRateTable.multiplier != 0);
+
+template <typename Names>
+int lookUp(const PerfectTable& table, const Names& names, std::string_view name, std::uint32_t hash)
+{
+    const int i = table.index[slotOf(hash, table.multiplier)];
+    return i >= 0 && names[static_cast<std::size_t>(i)] == name ? i : -1;
+}
+
+template <typename Table, typename Names>
+std::optional<DWORD> fromName(const Table& table, const PerfectTable& perfect, const Names& names, std::string_view name)
+{
+    const int i = lookUp(perfect, names, name, hashOf(name));
+    if (i < 0)
+        return std::nullopt;
+    return static_cast<DWORD>(table[static_cast<std::size_t>(i)].second);
+}
+
+// A table's names by code, for the writer: every code of the tables is
+// below kCodes.
+constexpr std::size_t kCodes = 64;
+template <typename Table>
+constexpr std::array<std::string_view, kCodes> byCode(const Table& table)
+{
+    std::array<std::string_view, kCodes> names{};
+    for (const auto& [text, code] : table) {
+        if (names[static_cast<std::size_t>(code)].empty())
+            names[static_cast<std::size_t>(code)] = text;
+    }
+    return names;
+}
+constexpr auto kSystemByCode = byCode(kSystems);
+constexpr auto kModulationByCode = byCode(kModulations);
+constexpr auto kCodeRateByCode = byCode(kCodeRates);
+
+std::string_view toName(const std::array<std::string_view, kCodes>& names, DWORD code)
+{
+    return code < kCodes ? names[code] : std::string_view();
 }
 
 std::optional<BYTE> asByte(std::optional<DWORD> value)
@@ -95,42 +154,44 @@ namespace dvbv5 {
 
 std::optional<DWORD> deliverySystemFromName(std::string_view name)
 {
-    return fromName(kSystems, name);
+    return fromName(kSystems, kSystemTable, kSystemNames, name);
 }
 
 std::string_view deliverySystemName(DWORD standard)
 {
-    return toName(kSystems, standard);
+    return toName(kSystemByCode, standard);
 }
 
 std::optional<BYTE> modulationFromName(std::string_view name)
 {
-    return asByte(fromName(kModulations, name));
+    return asByte(fromName(kModulations, kModulationTable, kModulationNames, name));
 }
 
 std::string_view modulationName(DWORD modulation)
 {
-    return toName(kModulations, modulation);
+    return toName(kModulationByCode, modulation);
 }
 
 std::optional<BYTE> codeRateFromName(std::string_view name)
 {
-    return asByte(fromName(kCodeRates, name));
+    return asByte(fromName(kCodeRates, kCodeRateTable, kCodeRateNames, name));
 }
 
 std::string_view codeRateName(DWORD codeRate)
 {
-    return toName(kCodeRates, codeRate);
+    return toName(kCodeRateByCode, codeRate);
+}
+
+int singleKeyIndex(std::string_view key, std::uint32_t hash)
+{
+    return lookUp(kKeyTable, kKeys, key, hash);
 }
 
 int keyIndex(std::string_view key)
 {
-    if (!key.empty()) {
-        for (std::size_t slot = keyHash(key); kKeyTable[slot] >= 0; slot = (slot + 1) % kKeyBuckets) {
-            if (kKeys[kKeyTable[slot]] == key)
-                return kKeyTable[slot];
-        }
-    }
+    const int index = singleKeyIndex(key, hashOf(key));
+    if (index >= 0)
+        return index;
     if (key.starts_with("PID_") || key.starts_with("ISDBT_") || key.starts_with("ATSCMH_"))
         return kKeyFamily;
     return kUnknownKey;

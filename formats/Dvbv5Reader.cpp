@@ -5,7 +5,10 @@
 #include "formats/FieldMeaning.h"
 #include "formats/TextLines.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -35,6 +38,36 @@ constexpr UncarriedKey kUncarried[] = {
     {"VCHANNEL",          "",        "",        "dropped the virtual channel numbers"},
 };
 // clang-format on
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The bytes that end a key, or rather the run that may be one: a key is
+// followed by blanks or '=', and never runs to a line's end.
+constexpr std::array<bool, 256> kEndsKey = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : {' ', '\t', '=', '\n', '\r'})
+        ends[static_cast<unsigned char>(c)] = true;
+    return ends;
+}();
+
+// Whether p is at a line's end as trimmed() and LineCursor see it: blanks,
+// one '\r', then '\n' or the end of the text. Then p is past that end.
+bool atLineEnd(const char*& p, const char* end)
+{
+    while (p != end && isBlank(*p))
+        ++p;
+    if (p != end && *p == '\r' && (p + 1 == end || p[1] == '\n'))
+        ++p;
+    if (p == end)
+        return true;
+    if (*p != '\n')
+        return false;
+    ++p;
+    return true;
+}
 
 std::optional<DWORD> parsedNumber(std::string_view text, DWORD maximum)
 {
@@ -67,32 +100,136 @@ std::optional<WORD> firstPid(std::string_view text, std::size_t& count)
 
 ChannelReadResult Dvbv5Reader::read(std::string_view text)
 {
-    LineCursor cursor(text);
-    std::string_view line;
-    while (cursor.next(line)) {
-        const std::size_t number = cursor.lineNumber();
-        const std::string_view content = trimmed(line);
-        if (content.empty() || content.front() == '#')
+    // The lines as LineCursor gives them: up to each '\n', one '\r' before
+    // it dropped. Nearly every line is a plain "KEY = VALUE", read in one
+    // pass; every other line takes readLine.
+    const char* cursor = text.data();
+    const char* const end = cursor + text.size();
+    std::size_t number = 0;
+    while (cursor != end) {
+        ++number;
+        if (m_section && readPlainLine(cursor, end, number))
             continue;
-        if (content.front() == '[') {
-            closeSection();
-            openSection(content, number);
-            continue;
-        }
-        const std::size_t equals = content.find('=');
-        if (equals == std::string_view::npos) {
-            error(number, "neither a \"[name]\" line nor a \"KEY = VALUE\" line");
-            continue;
-        }
-        if (!m_section) {
-            error(number, "\"KEY = VALUE\" before the first \"[name]\" line");
-            continue;
-        }
-        readKey(trimmed(content.substr(0, equals)), trimmed(content.substr(equals + 1)), number);
+        const auto* const lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        std::string_view line(cursor, static_cast<std::size_t>((lineEnd ? lineEnd : end) - cursor));
+        cursor = lineEnd ? lineEnd + 1 : end;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        readLine(line, number);
     }
     closeSection();
     m_result.losses = m_losses.take();
     return std::move(m_result);
+}
+
+// A blank line, or "KEY = VALUE" of a single key seen for the first time in
+// this channel, with the value a number of the range the key allows when it
+// is a number, read in one pass from cursor; then cursor is past the line's
+// end. False, with nothing read, for any other line: readLine reads it, and
+// reports what is wrong with it.
+bool Dvbv5Reader::readPlainLine(const char*& cursor, const char* end, std::size_t number)
+{
+    const char* p = cursor;
+    while (p != end && isBlank(*p))
+        ++p;
+    if (p == end || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n'))) {
+        cursor = p == end ? end : p + (*p == '\n' ? 1 : std::min<std::ptrdiff_t>(2, end - p));
+        return true;
+    }
+    if (*p == '[' || *p == '#')
+        return false;
+    const char* const keyStart = p;
+    std::uint32_t hash = 0;
+    while (p != end && !kEndsKey[static_cast<unsigned char>(*p)]) {
+        hash = dvbv5::hashStep(hash, *p);
+        ++p;
+    }
+    const std::string_view key(keyStart, static_cast<std::size_t>(p - keyStart));
+    while (p != end && isBlank(*p))
+        ++p;
+    if (key.empty() || p == end || *p != '=')
+        return false;
+    ++p;
+    const int index = dvbv5::singleKeyIndex(key, hash);
+    if (index < 0)
+        return false;
+    Section& section = *m_section;
+    const std::uint64_t bit = std::uint64_t(1) << index;
+    if (section.keysSeen & bit)
+        return false;
+    while (p != end && isBlank(*p))
+        ++p;
+
+    using dvbv5::Key;
+    const auto known = static_cast<Key>(index);
+    const bool numeric = known == Key::ServiceId || known == Key::NetworkId || known == Key::TransportId ||
+                         known == Key::VideoPid || known == Key::AudioPid || known == Key::Frequency ||
+                         known == Key::SymbolRate;
+    if (numeric) {
+        // Up to nine digits, as fieldNumber reads them without a call; a
+        // longer number, a list of PIDs or anything else takes readLine.
+        const char* const digits = p;
+        DWORD value = 0;
+        for (unsigned digit = 0; p != end && p - digits < 9 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+            value = value * 10 + digit;
+        if (p == digits || !atLineEnd(p, end))
+            return false;
+        TunProgDataTag& entry = section.entry;
+        switch (known) {
+        case Key::Frequency:
+            section.frequency = value;
+            break;
+        case Key::SymbolRate:
+            entry.dwSymbolrate = value;
+            break;
+        default:
+            if (value > 0xFFFF)
+                return false;
+            (known == Key::ServiceId     ? entry.wServiceID
+             : known == Key::NetworkId   ? entry.wNWID
+             : known == Key::TransportId ? entry.wTSID
+             : known == Key::VideoPid    ? entry.wVideoPID
+                                         : entry.wAudioPID) = static_cast<WORD>(value);
+            break;
+        }
+        section.keysSeen |= bit;
+        cursor = p;
+        return true;
+    }
+    const char* const valueStart = p;
+    const auto* const lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* valueEnd = lineEnd ? lineEnd : end;
+    cursor = lineEnd ? lineEnd + 1 : end;
+    if (valueEnd != valueStart && valueEnd[-1] == '\r')
+        --valueEnd;
+    while (valueEnd != valueStart && isBlank(valueEnd[-1]))
+        --valueEnd;
+    readKey(key, std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)), number, index);
+    return true;
+}
+
+// One line of any kind, without its end.
+void Dvbv5Reader::readLine(std::string_view line, std::size_t number)
+{
+    const std::string_view content = trimmed(line);
+    if (content.empty() || content.front() == '#')
+        return;
+    if (content.front() == '[') {
+        closeSection();
+        openSection(content, number);
+        return;
+    }
+    const std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos) {
+        error(number, "neither a \"[name]\" line nor a \"KEY = VALUE\" line");
+        return;
+    }
+    if (!m_section) {
+        error(number, "\"KEY = VALUE\" before the first \"[name]\" line");
+        return;
+    }
+    const std::string_view key = trimmed(content.substr(0, equals));
+    readKey(key, trimmed(content.substr(equals + 1)), number, dvbv5::keyIndex(key));
 }
 
 void Dvbv5Reader::error(std::size_t line, std::string message)
@@ -123,10 +260,9 @@ void Dvbv5Reader::openSection(std::string_view line, std::size_t lineNumber)
     m_section->entry.strName = name;
 }
 
-void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::size_t lineNumber)
+void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::size_t lineNumber, int index)
 {
     Section& section = *m_section;
-    const int index = dvbv5::keyIndex(key);
     if (index == dvbv5::kUnknownKey) {
         error(lineNumber, "unknown key " + std::string(key));
         return;

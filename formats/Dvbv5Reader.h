@@ -31,8 +31,10 @@ private:
         std::uint64_t keysSeen = 0;  // by dvbv5::keyIndex, to find repeats
     };
 
+    bool readPlainLine(const char*& cursor, const char* end, std::size_t number);
+    void readLine(std::string_view line, std::size_t number);
     void openSection(std::string_view line, std::size_t number);
-    void readKey(std::string_view key, std::string_view value, std::size_t number);
+    void readKey(std::string_view key, std::string_view value, std::size_t number, int index);
     void closeSection();
     void error(std::size_t line, std::string message);
 
