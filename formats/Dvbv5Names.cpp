@@ -3,7 +3,11 @@
 #include <linux/dvb/frontend.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -43,37 +47,88 @@ static_assert(kKeys[static_cast<int>(dvbv5::Key::DeliverySystem)] == "DELIVERY_S
 
 // Names to their index by a perfect hash: every line of a file looks up its
 // key, and most lines a value, so each lookup is one slot and one compare.
-// The multiplier is searched for when compiling, until no two names of the
-// table share a slot.
-constexpr std::uint32_t hashOf(std::string_view name)
+// A name is hashed by its length and its first and last eight bytes, two
+// loads; the multiplier is searched for when compiling, until no two names
+// of a table share a slot.
+struct NameWords {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+};
+
+// count bytes from text[at] as one word, in the order a load from memory
+// gives them.
+constexpr std::uint64_t wordOf(std::string_view text, std::size_t at, std::size_t count)
 {
-    std::uint32_t hash = 0;
-    for (const char c : name)
-        hash = dvbv5::hashStep(hash, c);
-    return hash;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(text[at + i]));
+        word |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (8 * (7 - i));
+    }
+    return word;
+}
+
+constexpr NameWords wordsOf(std::string_view name)
+{
+    if (name.size() < 8)
+        return {wordOf(name, 0, name.size()), 0};
+    if (std::is_constant_evaluated())
+        return {wordOf(name, 0, 8), wordOf(name, name.size() - 8, 8)};
+    NameWords words;
+    std::memcpy(&words.first, name.data(), 8);
+    std::memcpy(&words.last, name.data() + name.size() - 8, 8);
+    return words;
 }
 
 constexpr std::size_t kSlots = 256;
-constexpr std::size_t slotOf(std::uint32_t hash, std::uint32_t multiplier)
+constexpr std::size_t slotOf(std::size_t length, NameWords words, std::uint64_t multiplier)
 {
-    return (hash * multiplier) >> 24;
+    const std::uint64_t mixed = words.first ^ (words.last * 0x9E3779B97F4A7C15u) ^ length;
+    return static_cast<std::size_t>((mixed * multiplier) >> 56);
 }
 
+// Whether name, with these words, is candidate: the words and the length
+// settle up to 16 bytes, only a longer name needs its middle compared.
+constexpr bool sameName(std::string_view name, NameWords words, std::string_view candidate, NameWords candidateWords)
+{
+    return name.size() == candidate.size() && words.first == candidateWords.first &&
+           words.last == candidateWords.last && (name.size() <= 16 || name == candidate);
+}
+
+template <std::size_t N>
 struct PerfectTable {
-    std::uint32_t multiplier = 0;
+    std::array<std::string_view, N> names{};
+    std::array<NameWords, N> words{};
+    std::uint64_t multiplier = 0;
     std::array<signed char, kSlots> index{};
+
+    int find(std::string_view name) const
+    {
+        const NameWords nameWords = wordsOf(name);
+        const int i = index[slotOf(name.size(), nameWords, multiplier)];
+        if (i < 0)
+            return -1;
+        const auto at = static_cast<std::size_t>(i);
+        return sameName(name, nameWords, names[at], words[at]) ? i : -1;
+    }
 };
 
-template <typename Names>
-constexpr PerfectTable perfectTable(const Names& names)
+template <std::size_t N>
+constexpr PerfectTable<N> perfectTable(const std::array<std::string_view, N>& names)
 {
-    PerfectTable table;
-    for (std::uint32_t multiplier = 0x9E3779B1u; multiplier != 0x9E3779B1u + 20000u; multiplier += 2) {
+    PerfectTable<N> table;
+    table.names = names;
+    for (std::size_t i = 0; i < N; ++i)
+        table.words[i] = wordsOf(names[i]);
+    // Odd multipliers far apart: neighbours would put short names, small
+    // numbers, into the same top bits again.
+    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15u;
+    std::uint64_t multiplier = golden;
+    for (int attempt = 0; attempt < 1000; ++attempt, multiplier += 2 * golden) {
         table.multiplier = multiplier;
         table.index.fill(-1);
         bool clash = false;
-        for (std::size_t i = 0; i < std::size(names) && !clash; ++i) {
-            signed char& slot = table.index[slotOf(hashOf(names[i]), multiplier)];
+        for (std::size_t i = 0; i < N && !clash; ++i) {
+            signed char& slot = table.index[slotOf(names[i].size(), table.words[i], multiplier)];
             clash = slot >= 0;
             slot = static_cast<signed char>(i);
         }
@@ -82,6 +137,15 @@ constexpr PerfectTable perfectTable(const Names& names)
     }
     table.multiplier = 0;
     return table;
+}
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> asArray(const std::string_view (&names)[N])
+{
+    std::array<std::string_view, N> copy{};
+    for (std::size_t i = 0; i < N; ++i)
+        copy[i] = names[i];
+    return copy;
 }
 
 template <typename Code, std::size_t N>
@@ -93,27 +157,20 @@ constexpr std::array<std::string_view, N> namesOf(const std::pair<std::string_vi
     return names;
 }
 
-constexpr PerfectTable kKeyTable = perfectTable(kKeys);
+constexpr auto kKeyTable = perfectTable(asArray(kKeys));
 constexpr auto kSystemNames = namesOf(kSystems);
 constexpr auto kModulationNames = namesOf(kModulations);
 constexpr auto kCodeRateNames = namesOf(kCodeRates);
-constexpr PerfectTable kSystemTable = perfectTable(kSystemNames);
-constexpr PerfectTable kModulationTable = perfectTable(kModulationNames);
-constexpr PerfectTable kCodeRateTable = perfectTable(kCodeRateNames);
+constexpr auto kSystemTable = perfectTable(kSystemNames);
+constexpr auto kModulationTable = perfectTable(kModulationNames);
+constexpr auto kCodeRateTable = perfectTable(kCodeRateNames);
 static_assert(kKeyTable.multiplier != 0 && kSystemTable.multiplier != 0 && kModulationTable.multiplier != 0 &&
               kCodeRateTable.multiplier != 0);
 
-template <typename Names>
-int lookUp(const PerfectTable& table, const Names& names, std::string_view name, std::uint32_t hash)
+template <typename Table, typename Perfect>
+std::optional<DWORD> fromName(const Table& table, const Perfect& perfect, std::string_view name)
 {
-    const int i = table.index[slotOf(hash, table.multiplier)];
-    return i >= 0 && names[static_cast<std::size_t>(i)] == name ? i : -1;
-}
-
-template <typename Table, typename Names>
-std::optional<DWORD> fromName(const Table& table, const PerfectTable& perfect, const Names& names, std::string_view name)
-{
-    const int i = lookUp(perfect, names, name, hashOf(name));
+    const int i = perfect.find(name);
     if (i < 0)
         return std::nullopt;
     return static_cast<DWORD>(table[static_cast<std::size_t>(i)].second);
@@ -154,7 +211,7 @@ namespace dvbv5 {
 
 std::optional<DWORD> deliverySystemFromName(std::string_view name)
 {
-    return fromName(kSystems, kSystemTable, kSystemNames, name);
+    return fromName(kSystems, kSystemTable, name);
 }
 
 std::string_view deliverySystemName(DWORD standard)
@@ -164,7 +221,7 @@ std::string_view deliverySystemName(DWORD standard)
 
 std::optional<BYTE> modulationFromName(std::string_view name)
 {
-    return asByte(fromName(kModulations, kModulationTable, kModulationNames, name));
+    return asByte(fromName(kModulations, kModulationTable, name));
 }
 
 std::string_view modulationName(DWORD modulation)
@@ -174,7 +231,7 @@ std::string_view modulationName(DWORD modulation)
 
 std::optional<BYTE> codeRateFromName(std::string_view name)
 {
-    return asByte(fromName(kCodeRates, kCodeRateTable, kCodeRateNames, name));
+    return asByte(fromName(kCodeRates, kCodeRateTable, name));
 }
 
 std::string_view codeRateName(DWORD codeRate)
@@ -182,14 +239,15 @@ std::string_view codeRateName(DWORD codeRate)
     return toName(kCodeRateByCode, codeRate);
 }
 
-int singleKeyIndex(std::string_view key, std::uint32_t hash)
+int singleKeyIndex(std::string_view key)
 {
-    return lookUp(kKeyTable, kKeys, key, hash);
+    const int index = kKeyTable.find(key);
+    return index >= 0 ? index : kUnknownKey;
 }
 
 int keyIndex(std::string_view key)
 {
-    const int index = singleKeyIndex(key, hashOf(key));
+    const int index = singleKeyIndex(key);
     if (index >= 0)
         return index;
     if (key.starts_with("PID_") || key.starts_with("ISDBT_") || key.starts_with("ATSCMH_"))

@@ -4,7 +4,6 @@
 
 #include "platform/base/WinTypes.h"
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -40,15 +39,8 @@ inline constexpr int kKeyFamily = -2;
 inline constexpr int kUnknownKey = -1;
 int keyIndex(std::string_view key);
 
-// The hash the key and value lookups use, one character at a time, so that
-// a reader can work it out in the same pass that finds the key's end.
-constexpr std::uint32_t hashStep(std::uint32_t hash, char c)
-{
-    return hash * 31u + static_cast<unsigned char>(c);
-}
-// keyIndex for a key whose hash (hashStep over all its characters) is
-// known: the single key's index, or kUnknownKey for any other key, the
+// keyIndex for the single keys alone: kUnknownKey for any other key, the
 // families included.
-int singleKeyIndex(std::string_view key, std::uint32_t hash);
+int singleKeyIndex(std::string_view key);
 
 }  // namespace dvbv5

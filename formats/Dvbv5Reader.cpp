@@ -6,7 +6,7 @@
 #include "formats/TextLines.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -44,25 +44,28 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The bytes that end a key, or rather the run that may be one: a key is
-// followed by blanks or '=', and never runs to a line's end.
-constexpr std::array<bool, 256> kEndsKey = [] {
-    std::array<bool, 256> ends{};
-    for (const char c : {' ', '\t', '=', '\n', '\r'})
-        ends[static_cast<unsigned char>(c)] = true;
-    return ends;
-}();
+// The bytes of word up to ' ' (a key's end is a blank or '='; in checked
+// text the others are line ends) and those that are '=', each flagged in
+// its top bit, exactly: no carry crosses bytes.
+std::uint64_t keyStops(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t low7 = word & ~highs;
+    const std::uint64_t upToSpace = ~((low7 + ones * 0x5F) | word) & highs;
+    const std::uint64_t x = word ^ (ones * static_cast<unsigned char>('='));
+    const std::uint64_t equals = ~(((x & ~highs) + ~highs) | x) & highs;
+    return upToSpace | equals;
+}
 
 // Whether p is at a line's end as trimmed() and LineCursor see it: blanks,
-// one '\r', then '\n' or the end of the text. Then p is past that end.
-bool atLineEnd(const char*& p, const char* end)
+// one '\r', then '\n', which the line has. Then p is past that end.
+bool atLineEnd(const char*& p)
 {
-    while (p != end && isBlank(*p))
+    while (isBlank(*p))
         ++p;
-    if (p != end && *p == '\r' && (p + 1 == end || p[1] == '\n'))
+    if (*p == '\r' && p[1] == '\n')
         ++p;
-    if (p == end)
-        return true;
     if (*p != '\n')
         return false;
     ++p;
@@ -101,16 +104,22 @@ std::optional<WORD> firstPid(std::string_view text, std::size_t& count)
 ChannelReadResult Dvbv5Reader::read(std::string_view text)
 {
     // The lines as LineCursor gives them: up to each '\n', one '\r' before
-    // it dropped. Nearly every line is a plain "KEY = VALUE", read in one
-    // pass; every other line takes readLine.
+    // it dropped. Nearly every line is a blank line or a plain
+    // "KEY = VALUE", read in one pass; every other line takes readLine. The
+    // pass needs the line's '\n' (it stops there, so it checks for the end
+    // of the text only where it reads whole words); a last line without one
+    // takes readLine too.
     const char* cursor = text.data();
     const char* const end = cursor + text.size();
+    const std::size_t lastBreak = text.rfind('\n');
+    const char* const terminated = lastBreak == std::string_view::npos ? cursor : cursor + lastBreak + 1;
     std::size_t number = 0;
     while (cursor != end) {
         ++number;
-        if (m_section && readPlainLine(cursor, end, number))
+        if (cursor < terminated && readPlainLine(cursor, end, number))
             continue;
-        const auto* const lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        const auto* const lineEnd =
+            static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
         std::string_view line(cursor, static_cast<std::size_t>((lineEnd ? lineEnd : end) - cursor));
         cursor = lineEnd ? lineEnd + 1 : end;
         if (!line.empty() && line.back() == '\r')
@@ -122,42 +131,52 @@ ChannelReadResult Dvbv5Reader::read(std::string_view text)
     return std::move(m_result);
 }
 
-// A blank line, or "KEY = VALUE" of a single key seen for the first time in
-// this channel, with the value a number of the range the key allows when it
+// A blank line, or in a channel "KEY = VALUE" of a single key seen for the
+// first time, with the value a number of the range the key allows when it
 // is a number, read in one pass from cursor; then cursor is past the line's
-// end. False, with nothing read, for any other line: readLine reads it, and
-// reports what is wrong with it.
+// '\n', which the line has. False, with nothing read, for any other line:
+// readLine reads it, and reports what is wrong with it.
 bool Dvbv5Reader::readPlainLine(const char*& cursor, const char* end, std::size_t number)
 {
     const char* p = cursor;
-    while (p != end && isBlank(*p))
+    while (isBlank(*p))
         ++p;
-    if (p == end || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n'))) {
-        cursor = p == end ? end : p + (*p == '\n' ? 1 : std::min<std::ptrdiff_t>(2, end - p));
+    if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
+        cursor = p + (*p == '\n' ? 1 : 2);
         return true;
     }
-    if (*p == '[' || *p == '#')
+    if (!m_section)
         return false;
+    // The key runs to the first byte up to ' ' or '=', found eight at a time.
     const char* const keyStart = p;
-    std::uint32_t hash = 0;
-    while (p != end && !kEndsKey[static_cast<unsigned char>(*p)]) {
-        hash = dvbv5::hashStep(hash, *p);
-        ++p;
+    for (;;) {
+        if (end - p < 8)
+            return false;
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t stops = keyStops(word);
+        if (stops != 0) {
+            p += std::countr_zero(stops) / 8;
+            break;
+        }
+        p += 8;
     }
+    if (*p != ' ' && *p != '\t' && *p != '=')
+        return false;
     const std::string_view key(keyStart, static_cast<std::size_t>(p - keyStart));
-    while (p != end && isBlank(*p))
+    while (isBlank(*p))
         ++p;
-    if (key.empty() || p == end || *p != '=')
+    if (key.empty() || *p != '=' || key.front() == '[' || key.front() == '#')
         return false;
     ++p;
-    const int index = dvbv5::singleKeyIndex(key, hash);
+    const int index = dvbv5::singleKeyIndex(key);
     if (index < 0)
         return false;
     Section& section = *m_section;
     const std::uint64_t bit = std::uint64_t(1) << index;
     if (section.keysSeen & bit)
         return false;
-    while (p != end && isBlank(*p))
+    while (isBlank(*p))
         ++p;
 
     using dvbv5::Key;
@@ -170,9 +189,9 @@ bool Dvbv5Reader::readPlainLine(const char*& cursor, const char* end, std::size_
         // longer number, a list of PIDs or anything else takes readLine.
         const char* const digits = p;
         DWORD value = 0;
-        for (unsigned digit = 0; p != end && p - digits < 9 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+        for (unsigned digit = 0; p - digits < 9 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
             value = value * 10 + digit;
-        if (p == digits || !atLineEnd(p, end))
+        if (p == digits || !atLineEnd(p))
             return false;
         TunProgDataTag& entry = section.entry;
         switch (known) {
@@ -197,14 +216,14 @@ bool Dvbv5Reader::readPlainLine(const char*& cursor, const char* end, std::size_
         return true;
     }
     const char* const valueStart = p;
-    const auto* const lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* valueEnd = lineEnd ? lineEnd : end;
-    cursor = lineEnd ? lineEnd + 1 : end;
-    if (valueEnd != valueStart && valueEnd[-1] == '\r')
-        --valueEnd;
-    while (valueEnd != valueStart && isBlank(valueEnd[-1]))
-        --valueEnd;
-    readKey(key, std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)), number, index);
+    while (*p != '\n')
+        ++p;
+    cursor = p + 1;
+    if (p != valueStart && p[-1] == '\r')
+        --p;
+    while (p != valueStart && isBlank(p[-1]))
+        --p;
+    readKey(key, std::string_view(valueStart, static_cast<std::size_t>(p - valueStart)), number, index);
     return true;
 }
 
