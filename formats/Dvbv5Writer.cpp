@@ -4,24 +4,69 @@
 #include "formats/EntryRules.h"
 #include "formats/FieldMeaning.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
-void line(std::string& out, std::string_view key, std::string_view value)
+// The text around each value, written as a whole: the writer appends these
+// and numbers into one buffer, without a call per piece.
+// clang-format off
+constexpr std::string_view kServiceId      = "\tSERVICE_ID = ";
+constexpr std::string_view kNetworkId      = "\tNETWORK_ID = ";
+constexpr std::string_view kTransportId    = "\tTRANSPORT_ID = ";
+constexpr std::string_view kVideoPid       = "\tVIDEO_PID = ";
+constexpr std::string_view kAudioPid       = "\tAUDIO_PID = ";
+constexpr std::string_view kLnb            = "\tLNB = UNIVERSAL\n";
+constexpr std::string_view kFrequency      = "\tFREQUENCY = ";
+constexpr std::string_view kModulation     = "\tMODULATION = ";
+constexpr std::string_view kVertical       = "\tPOLARIZATION = VERTICAL\n";
+constexpr std::string_view kHorizontal     = "\tPOLARIZATION = HORIZONTAL\n";
+constexpr std::string_view kSymbolRate     = "\tSYMBOL_RATE = ";
+constexpr std::string_view kInnerFec       = "\tINNER_FEC = ";
+constexpr std::string_view kRolloffPilot   = "\tROLLOFF = 35\n\tPILOT = AUTO\n";
+constexpr std::string_view kBandwidth      = "\tBANDWIDTH_HZ = 8000000\n";
+constexpr std::string_view kCodeRateHp     = "\tCODE_RATE_HP = ";
+constexpr std::string_view kInversion      = "\tINVERSION = AUTO\n";
+constexpr std::string_view kDeliverySystem = "\tDELIVERY_SYSTEM = ";
+// clang-format on
+
+// The most an entry's text takes besides its name: every line above once,
+// each number and name at its longest.
+constexpr std::size_t kMostBesidesName = 512;
+
+// The bytes a name cannot hold, by what each is.
+constexpr unsigned kLineBreak = 1;
+constexpr unsigned kBracket = 2;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> bytes{};
+    bytes['\n'] = bytes['\r'] = kLineBreak;
+    bytes[']'] = kBracket;
+    return bytes;
+}();
+
+char* put(char* out, std::string_view text)
 {
-    out += '\t';
-    out += key;
-    out += " = ";
-    out += value;
-    out += '\n';
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-void line(std::string& out, std::string_view key, unsigned long value)
+// A whole line: the key's text, the value, the line's end.
+char* putLine(char* out, std::string_view key, std::string_view value)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    line(out, key, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    out = put(put(out, key), value);
+    *out = '\n';
+    return out + 1;
+}
+
+char* putLine(char* out, std::string_view key, DWORD value)
+{
+    char* const digits = put(out, key);
+    out = std::to_chars(digits, digits + 10, value).ptr;  // 4294967295 at most
+    *out = '\n';
+    return out + 1;
 }
 
 }  // namespace
@@ -32,9 +77,7 @@ ChannelWriteResult Dvbv5Writer::write(std::span<const TunProgDataTag> entries)
     std::size_t position = 0;
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
-        const std::size_t mark = m_result.text.size();
         if (!writeEntry(entry)) {
-            m_result.text.resize(mark);
             m_result.errors.push_back(ChannelFileError{
                 static_cast<std::size_t>(entry.nChannel < 0 ? 0 : entry.nChannel), std::move(m_error)});
             continue;
@@ -57,9 +100,15 @@ bool Dvbv5Writer::writeEntry(const TunProgDataTag& entry)
     const std::string_view name = entry.strName.view();
     if (name.empty())
         return fail("the name is empty, which libdvbv5 cannot read back");
-    if (name.find_first_of("\n\r") != std::string_view::npos)
+    // One look at each byte for both checks, the line break's first.
+    unsigned found = 0;
+    for (const char c : name)
+        found |= kNameBytes[static_cast<unsigned char>(c)];
+    const bool lineBreak = (found & kLineBreak) != 0;
+    const bool bracket = (found & kBracket) != 0;
+    if (lineBreak)
         return fail("the name holds a line break, which a dvbv5 \"[name]\" line cannot");
-    if (name.find(']') != std::string_view::npos)
+    if (bracket)
         return fail("the name holds ']', which ends a dvbv5 \"[name]\" line");
     if (name.front() == ' ' || name.front() == '\t')
         return fail("the name starts with a blank, which libdvbv5 drops");
@@ -78,40 +127,43 @@ bool Dvbv5Writer::writeEntry(const TunProgDataTag& entry)
     if (entry.byProgType != serviceTypeForPids(entry.wVideoPID, entry.wAudioPID))
         m_losses.note("dropped a Prog-Type that dvbv5's PIDs do not imply");
 
-    std::string& out = m_result.text;
-    out += '[';
-    out += name;
-    out += "]\n";
-    line(out, "SERVICE_ID", entry.wServiceID);
-    line(out, "NETWORK_ID", entry.wNWID);
-    line(out, "TRANSPORT_ID", entry.wTSID);
+    // The entry is written into m_entry, then appended whole: the text
+    // holds it in full or not at all.
+    if (m_entry.size() < name.size() + kMostBesidesName)
+        m_entry.resize(name.size() + kMostBesidesName);
+    char* const start = m_entry.data();
+    char* out = start;
+    *out++ = '[';
+    out = put(out, name);
+    out = put(out, "]\n");
+    out = putLine(out, kServiceId, entry.wServiceID);
+    out = putLine(out, kNetworkId, entry.wNWID);
+    out = putLine(out, kTransportId, entry.wTSID);
     if (entry.wVideoPID != 0)
-        line(out, "VIDEO_PID", entry.wVideoPID);
+        out = putLine(out, kVideoPid, entry.wVideoPID);
     if (entry.wAudioPID != 0)
-        line(out, "AUDIO_PID", entry.wAudioPID);
+        out = putLine(out, kAudioPid, entry.wAudioPID);
     const SystemFamily family = systemFamily(entry.dwStandard);
     if (family == SystemFamily::Satellite)
-        line(out, "LNB", "UNIVERSAL");
-    line(out, "FREQUENCY", entry.dwFrequency);
-    line(out, "MODULATION", modulation);
+        out = put(out, kLnb);
+    out = putLine(out, kFrequency, entry.dwFrequency);
+    out = putLine(out, kModulation, modulation);
     switch (family) {
     case SystemFamily::Satellite:
-        line(out, "POLARIZATION", entry.bVerticalPos ? "VERTICAL" : "HORIZONTAL");
-        line(out, "SYMBOL_RATE", entry.dwSymbolrate);
-        line(out, "INNER_FEC", codeRate);
+        out = put(out, entry.bVerticalPos ? kVertical : kHorizontal);
+        out = putLine(out, kSymbolRate, entry.dwSymbolrate);
+        out = putLine(out, kInnerFec, codeRate);
         // libdvbv5 needs both to write a DVB-S2 channel in VDR's format.
-        if (entry.dwStandard == SYS_DVBS2) {
-            line(out, "ROLLOFF", "35");
-            line(out, "PILOT", "AUTO");
-        }
+        if (entry.dwStandard == SYS_DVBS2)
+            out = put(out, kRolloffPilot);
         break;
     case SystemFamily::Cable:
-        line(out, "SYMBOL_RATE", entry.dwSymbolrate);
-        line(out, "INNER_FEC", codeRate);
+        out = putLine(out, kSymbolRate, entry.dwSymbolrate);
+        out = putLine(out, kInnerFec, codeRate);
         break;
     case SystemFamily::Terrestrial:
-        line(out, "BANDWIDTH_HZ", 8'000'000ul);
-        line(out, "CODE_RATE_HP", codeRate);
+        out = put(out, kBandwidth);
+        out = putLine(out, kCodeRateHp, codeRate);
         if (entry.dwSymbolrate != 0)
             m_losses.note("dropped the symbol rate of terrestrial entries");
         break;
@@ -120,8 +172,9 @@ bool Dvbv5Writer::writeEntry(const TunProgDataTag& entry)
             m_losses.note("dropped the symbol rate of terrestrial entries");
         break;
     }
-    line(out, "INVERSION", "AUTO");
-    line(out, "DELIVERY_SYSTEM", system);
-    out += '\n';
+    out = put(out, kInversion);
+    out = putLine(out, kDeliverySystem, system);
+    *out++ = '\n';
+    m_result.text.append(start, static_cast<std::size_t>(out - start));
     return true;
 }

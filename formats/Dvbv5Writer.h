@@ -20,4 +20,5 @@ private:
     ChannelWriteResult m_result;
     LossTally m_losses;
     std::string m_error;
+    std::string m_entry;  // the text of one entry while it is written
 };
