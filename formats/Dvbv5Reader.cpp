@@ -58,6 +58,37 @@ std::uint64_t keyStops(std::uint64_t word)
     return upToSpace | equals;
 }
 
+bool isDigit(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'} <= 9;
+}
+
+// How many of word's bytes, in the order of the text, are digits before
+// the first that is not.
+std::size_t leadingDigits(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t low7 = word & ~highs;
+    const std::uint64_t atLeastZero = (low7 + ones * (0x80 - '0')) & highs;
+    const std::uint64_t aboveNine = (low7 + ones * (0x80 - '9' - 1)) & highs;
+    const std::uint64_t digits = atLeastZero & ~aboveNine & ~word & highs;
+    return static_cast<std::size_t>(std::countr_zero(~digits & highs)) / 8;
+}
+
+// The number that eight digits give, each byte of word a digit's value,
+// the first in its lowest byte (as a load gives them on a little-endian
+// machine; bytes of 0 below them are leading zeros): three multiplications
+// instead of one a digit.
+DWORD eightDigits(std::uint64_t word)
+{
+    constexpr std::uint64_t mask = 0x000000FF000000FFu;
+    constexpr std::uint64_t hundredMillion = 100 + (1000000ull << 32);
+    constexpr std::uint64_t tenThousand = 1 + (10000ull << 32);
+    word = word * 10 + (word >> 8);
+    return static_cast<DWORD>((((word & mask) * hundredMillion) + (((word >> 16) & mask) * tenThousand)) >> 32);
+}
+
 // Whether p is at a line's end as trimmed() and LineCursor see it: blanks,
 // one '\r', then '\n', which the line has. Then p is past that end.
 bool atLineEnd(const char*& p)
@@ -114,10 +145,14 @@ ChannelReadResult Dvbv5Reader::read(std::string_view text)
     const std::size_t lastBreak = text.rfind('\n');
     const char* const terminated = lastBreak == std::string_view::npos ? cursor : cursor + lastBreak + 1;
     std::size_t number = 0;
-    while (cursor != end) {
+    // A guess from the size of what dvbv5-scan writes, against reallocation.
+    m_result.entries.reserve(text.size() / 256);
+    m_result.lines.reserve(text.size() / 256);
+    for (;;) {
+        readPlainLines(cursor, terminated, end, number);
+        if (cursor == end)
+            break;
         ++number;
-        if (cursor < terminated && readPlainLine(cursor, end, number))
-            continue;
         const auto* const lineEnd =
             static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
         std::string_view line(cursor, static_cast<std::size_t>((lineEnd ? lineEnd : end) - cursor));
@@ -131,56 +166,72 @@ ChannelReadResult Dvbv5Reader::read(std::string_view text)
     return std::move(m_result);
 }
 
-// A blank line, or in a channel "KEY = VALUE" of a single key seen for the
-// first time, with the value a number of the range the key allows when it
-// is a number, read in one pass from cursor; then cursor is past the line's
-// '\n', which the line has. False, with nothing read, for any other line:
-// readLine reads it, and reports what is wrong with it.
-bool Dvbv5Reader::readPlainLine(const char*& cursor, const char* end, std::size_t number)
+// Blank lines, and in a channel "KEY = VALUE" lines of a single key seen
+// for the first time, with the value a number of the range the key allows
+// when it is a number, each read in one pass, from cursor up to the first
+// other line. The lines read are counted in number, and cursor is left at
+// the start of that other line (or at end): readLine reads it, and reports
+// what is wrong with it. Every line read here ends before terminated.
+void Dvbv5Reader::readPlainLines(const char*& cursor, const char* terminated, const char* end, std::size_t& number)
 {
-    const char* p = cursor;
-    while (isBlank(*p))
-        ++p;
-    if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
-        cursor = p + (*p == '\n' ? 1 : 2);
-        return true;
-    }
-    if (!m_section)
-        return false;
-    // The key runs to the first byte up to ' ' or '=', found eight at a time.
-    const char* const keyStart = p;
-    for (;;) {
-        if (end - p < 8)
-            return false;
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t stops = keyStops(word);
-        if (stops != 0) {
-            p += std::countr_zero(stops) / 8;
-            break;
+    for (; cursor < terminated; ++number) {
+        const char* p = cursor;
+        while (isBlank(*p))
+            ++p;
+        if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
+            cursor = p + (*p == '\n' ? 1 : 2);
+            continue;
         }
-        p += 8;
+        if (!m_section || *p == '[' || *p == '#' || *p == '=')
+            return;
+        // The key runs to the first byte up to ' ' or '=', found eight at a
+        // time.
+        const char* const keyStart = p;
+        for (;;) {
+            if (end - p < 8)
+                return;
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t stops = keyStops(word);
+            if (stops != 0) {
+                p += std::countr_zero(stops) / 8;
+                break;
+            }
+            p += 8;
+        }
+        const std::string_view key(keyStart, static_cast<std::size_t>(p - keyStart));
+        if (p[0] == ' ' && p[1] == '=' && p[2] == ' ') {
+            p += 3;  // as dvbv5-scan writes it
+        } else {
+            while (isBlank(*p))
+                ++p;
+            if (*p != '=')
+                return;
+            ++p;
+        }
+        while (isBlank(*p))
+            ++p;
+        const int index = dvbv5::singleKeyIndex(key);
+        if (index < 0)
+            return;
+        Section& section = *m_section;
+        const std::uint64_t bit = std::uint64_t(1) << index;
+        if (section.keysSeen & bit)
+            return;
+        const std::size_t line = number + 1;
+        if (!readPlainValue(p, end, section, static_cast<dvbv5::Key>(index), key, line))
+            return;
+        section.keysSeen |= bit;
+        cursor = p;
     }
-    if (*p != ' ' && *p != '\t' && *p != '=')
-        return false;
-    const std::string_view key(keyStart, static_cast<std::size_t>(p - keyStart));
-    while (isBlank(*p))
-        ++p;
-    if (key.empty() || *p != '=' || key.front() == '[' || key.front() == '#')
-        return false;
-    ++p;
-    const int index = dvbv5::singleKeyIndex(key);
-    if (index < 0)
-        return false;
-    Section& section = *m_section;
-    const std::uint64_t bit = std::uint64_t(1) << index;
-    if (section.keysSeen & bit)
-        return false;
-    while (isBlank(*p))
-        ++p;
+}
 
+// The value of a "KEY = VALUE" line from p, for readPlainLines: true, with
+// p past the line's end, when it is read; false, with nothing read, when
+// readLine has to.
+bool Dvbv5Reader::readPlainValue(const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line)
+{
     using dvbv5::Key;
-    const auto known = static_cast<Key>(index);
     const bool numeric = known == Key::ServiceId || known == Key::NetworkId || known == Key::TransportId ||
                          known == Key::VideoPid || known == Key::AudioPid || known == Key::Frequency ||
                          known == Key::SymbolRate;
@@ -189,8 +240,21 @@ bool Dvbv5Reader::readPlainLine(const char*& cursor, const char* end, std::size_
         // longer number, a list of PIDs or anything else takes readLine.
         const char* const digits = p;
         DWORD value = 0;
-        for (unsigned digit = 0; p - digits < 9 && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
-            value = value * 10 + digit;
+        if (std::endian::native == std::endian::little && end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            const std::size_t count = leadingDigits(word);
+            // Subtracting '0' from every byte borrows only from the bytes
+            // after the digits, which the shift drops.
+            if (count != 0)
+                value = eightDigits((word - 0x3030303030303030u) << (8 * (8 - count)));
+            p += count;
+            if (count == 8 && isDigit(*p))
+                value = value * 10 + static_cast<DWORD>(*p++ - '0');
+        } else {
+            for (; p - digits < 9 && isDigit(*p); ++p)
+                value = value * 10 + static_cast<DWORD>(*p - '0');
+        }
         if (p == digits || !atLineEnd(p))
             return false;
         TunProgDataTag& entry = section.entry;
@@ -211,19 +275,20 @@ bool Dvbv5Reader::readPlainLine(const char*& cursor, const char* end, std::size_
                                          : entry.wAudioPID) = static_cast<WORD>(value);
             break;
         }
-        section.keysSeen |= bit;
-        cursor = p;
         return true;
     }
     const char* const valueStart = p;
-    while (*p != '\n')
-        ++p;
-    cursor = p + 1;
-    if (p != valueStart && p[-1] == '\r')
-        --p;
-    while (p != valueStart && isBlank(p[-1]))
-        --p;
-    readKey(key, std::string_view(valueStart, static_cast<std::size_t>(p - valueStart)), number, index);
+    const char* lineEnd = p;
+    while (*lineEnd != '\n')
+        ++lineEnd;
+    const char* valueEnd = lineEnd;
+    if (valueEnd != valueStart && valueEnd[-1] == '\r')
+        --valueEnd;
+    while (valueEnd != valueStart && isBlank(valueEnd[-1]))
+        --valueEnd;
+    // readKey marks the key as seen; marking it again does nothing.
+    readKey(key, std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)), line, static_cast<int>(known));
+    p = lineEnd + 1;
     return true;
 }
 

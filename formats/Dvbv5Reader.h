@@ -5,6 +5,7 @@
 // has the mapping.
 
 #include "formats/ChannelFile.h"
+#include "formats/Dvbv5Names.h"
 #include "formats/LossTally.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@ private:
         std::uint64_t keysSeen = 0;  // by dvbv5::keyIndex, to find repeats
     };
 
-    bool readPlainLine(const char*& cursor, const char* end, std::size_t number);
+    void readPlainLines(const char*& cursor, const char* terminated, const char* end, std::size_t& number);
+    bool readPlainValue(const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line);
     void readLine(std::string_view line, std::size_t number);
     void openSection(std::string_view line, std::size_t number);
     void readKey(std::string_view key, std::string_view value, std::size_t number, int index);
