@@ -34,8 +34,9 @@ constexpr std::string_view kDeliverySystem = "\tDELIVERY_SYSTEM = ";
 // clang-format on
 
 // The most an entry's text takes besides its name: every line above once,
-// each number and name at its longest.
+// each number and name at its longest; and what it nearly always stays below.
 constexpr std::size_t kMostBesidesName = 512;
+constexpr std::size_t kMostWithoutName = 300;
 
 // The bytes a name cannot hold, by what each is.
 constexpr unsigned kLineBreak = 1;
@@ -47,21 +48,22 @@ constexpr std::array<unsigned char, 256> kNameBytes = [] {
     return bytes;
 }();
 
-char* put(char* out, std::string_view text)
+// Inlined, so that each key's text is copied as the constant it is.
+[[gnu::always_inline]] inline char* put(char* out, std::string_view text)
 {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
 
 // A whole line: the key's text, the value, the line's end.
-char* putLine(char* out, std::string_view key, std::string_view value)
+[[gnu::always_inline]] inline char* putLine(char* out, std::string_view key, std::string_view value)
 {
     out = put(put(out, key), value);
     *out = '\n';
     return out + 1;
 }
 
-char* putLine(char* out, std::string_view key, DWORD value)
+[[gnu::always_inline]] inline char* putLine(char* out, std::string_view key, DWORD value)
 {
     char* const digits = put(out, key);
     out = std::to_chars(digits, digits + 10, value).ptr;  // 4294967295 at most
@@ -73,7 +75,10 @@ char* putLine(char* out, std::string_view key, DWORD value)
 
 ChannelWriteResult Dvbv5Writer::write(std::span<const TunProgDataTag> entries)
 {
-    m_result.text.reserve(entries.size() * 260);
+    std::size_t names = 0;
+    for (const TunProgDataTag& entry : entries)
+        names += entry.strName.view().size();
+    m_result.text.reserve(names + entries.size() * kMostWithoutName);
     std::size_t position = 0;
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
