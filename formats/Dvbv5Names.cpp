@@ -90,8 +90,8 @@ constexpr std::size_t slotOf(std::size_t length, NameWords words, std::uint64_t 
 // settle up to 16 bytes, only a longer name needs its middle compared.
 constexpr bool sameName(std::string_view name, NameWords words, std::string_view candidate, NameWords candidateWords)
 {
-    return name.size() == candidate.size() && words.first == candidateWords.first &&
-           words.last == candidateWords.last && (name.size() <= 16 || name == candidate);
+    return name.size() == candidate.size() && words.first == candidateWords.first && words.last == candidateWords.last
+        && (name.size() <= 16 || name == candidate);
 }
 
 template <std::size_t N>
@@ -164,8 +164,8 @@ constexpr auto kCodeRateNames = namesOf(kCodeRates);
 constexpr auto kSystemTable = perfectTable(kSystemNames);
 constexpr auto kModulationTable = perfectTable(kModulationNames);
 constexpr auto kCodeRateTable = perfectTable(kCodeRateNames);
-static_assert(kKeyTable.multiplier != 0 && kSystemTable.multiplier != 0 && kModulationTable.multiplier != 0 &&
-              kCodeRateTable.multiplier != 0);
+static_assert(kKeyTable.multiplier != 0 && kSystemTable.multiplier != 0 && kModulationTable.multiplier != 0
+    && kCodeRateTable.multiplier != 0);
 
 template <typename Table, typename Perfect>
 std::optional<DWORD> fromName(const Table& table, const Perfect& perfect, std::string_view name)

@@ -153,8 +153,8 @@ ChannelReadResult Dvbv5Reader::read(std::string_view text)
         if (cursor == end)
             break;
         ++number;
-        const auto* const lineEnd =
-            static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        const auto* const lineEnd
+            = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
         std::string_view line(cursor, static_cast<std::size_t>((lineEnd ? lineEnd : end) - cursor));
         cursor = lineEnd ? lineEnd + 1 : end;
         if (!line.empty() && line.back() == '\r')
@@ -229,12 +229,12 @@ void Dvbv5Reader::readPlainLines(const char*& cursor, const char* terminated, co
 // The value of a "KEY = VALUE" line from p, for readPlainLines: true, with
 // p past the line's end, when it is read; false, with nothing read, when
 // readLine has to.
-bool Dvbv5Reader::readPlainValue(const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line)
+bool Dvbv5Reader::readPlainValue(
+    const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line)
 {
     using dvbv5::Key;
-    const bool numeric = known == Key::ServiceId || known == Key::NetworkId || known == Key::TransportId ||
-                         known == Key::VideoPid || known == Key::AudioPid || known == Key::Frequency ||
-                         known == Key::SymbolRate;
+    const bool numeric = known == Key::ServiceId || known == Key::NetworkId || known == Key::TransportId
+        || known == Key::VideoPid || known == Key::AudioPid || known == Key::Frequency || known == Key::SymbolRate;
     if (numeric) {
         // Up to nine digits, as fieldNumber reads them without a call; a
         // longer number, a list of PIDs or anything else takes readLine.
@@ -268,11 +268,12 @@ bool Dvbv5Reader::readPlainValue(const char*& p, const char* end, Section& secti
         default:
             if (value > 0xFFFF)
                 return false;
-            (known == Key::ServiceId     ? entry.wServiceID
-             : known == Key::NetworkId   ? entry.wNWID
-             : known == Key::TransportId ? entry.wTSID
-             : known == Key::VideoPid    ? entry.wVideoPID
-                                         : entry.wAudioPID) = static_cast<WORD>(value);
+            (known == Key::ServiceId            ? entry.wServiceID
+                    : known == Key::NetworkId   ? entry.wNWID
+                    : known == Key::TransportId ? entry.wTSID
+                    : known == Key::VideoPid    ? entry.wVideoPID
+                                                : entry.wAudioPID)
+                = static_cast<WORD>(value);
             break;
         }
         return true;
@@ -287,7 +288,8 @@ bool Dvbv5Reader::readPlainValue(const char*& p, const char* end, Section& secti
     while (valueEnd != valueStart && isBlank(valueEnd[-1]))
         --valueEnd;
     // readKey marks the key as seen; marking it again does nothing.
-    readKey(key, std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)), line, static_cast<int>(known));
+    readKey(key, std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)), line,
+        static_cast<int>(known));
     p = lineEnd + 1;
     return true;
 }

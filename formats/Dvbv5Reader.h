@@ -33,7 +33,8 @@ private:
     };
 
     void readPlainLines(const char*& cursor, const char* terminated, const char* end, std::size_t& number);
-    bool readPlainValue(const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line);
+    bool readPlainValue(
+        const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line);
     void readLine(std::string_view line, std::size_t number);
     void openSection(std::string_view line, std::size_t number);
     void readKey(std::string_view key, std::string_view value, std::size_t number, int index);
