@@ -80,6 +80,7 @@ constexpr NameWords wordsOf(std::string_view name)
 }
 
 constexpr std::size_t kSlots = 256;
+constexpr std::uint8_t kFree = 0xFF;
 constexpr std::size_t slotOf(std::size_t length, NameWords words, std::uint64_t multiplier)
 {
     const std::uint64_t mixed = words.first ^ (words.last * 0x9E3779B97F4A7C15u) ^ length;
@@ -99,16 +100,15 @@ struct PerfectTable {
     std::array<std::string_view, N> names{};
     std::array<NameWords, N> words{};
     std::uint64_t multiplier = 0;
-    std::array<signed char, kSlots> index{};
+    std::array<std::uint8_t, kSlots> index{};  // kFree or the name's index
 
     int find(std::string_view name) const
     {
         const NameWords nameWords = wordsOf(name);
-        const int i = index[slotOf(name.size(), nameWords, multiplier)];
-        if (i < 0)
+        const std::size_t at = index[slotOf(name.size(), nameWords, multiplier)];
+        if (at == kFree)
             return -1;
-        const auto at = static_cast<std::size_t>(i);
-        return sameName(name, nameWords, names[at], words[at]) ? i : -1;
+        return sameName(name, nameWords, names[at], words[at]) ? static_cast<int>(at) : -1;
     }
 };
 
@@ -125,12 +125,12 @@ constexpr PerfectTable<N> perfectTable(const std::array<std::string_view, N>& na
     std::uint64_t multiplier = golden;
     for (int attempt = 0; attempt < 1000; ++attempt, multiplier += 2 * golden) {
         table.multiplier = multiplier;
-        table.index.fill(-1);
+        table.index.fill(kFree);
         bool clash = false;
         for (std::size_t i = 0; i < N && !clash; ++i) {
-            signed char& slot = table.index[slotOf(names[i].size(), table.words[i], multiplier)];
-            clash = slot >= 0;
-            slot = static_cast<signed char>(i);
+            std::uint8_t& slot = table.index[slotOf(names[i].size(), table.words[i], multiplier)];
+            clash = slot != kFree;
+            slot = static_cast<std::uint8_t>(i);
         }
         if (!clash)
             return table;
