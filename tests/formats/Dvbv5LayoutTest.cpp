@@ -21,8 +21,13 @@ TEST_P(Dvbv5Layout, ReadsTheSameValueAnywhereInTheText)
     const std::string other = test.serviceId != 0 ? "\tFREQUENCY = 11837000" : "\tSERVICE_ID = 7";
     // The line in the middle, and as the last line with and without its end.
     const std::string head = "[A]\n\tDELIVERY_SYSTEM = DVBS\n";
-    for (const std::string& text : {head + test.line + "\n" + other + "\n", head + other + "\n" + test.line + "\n",
-             head + other + "\n" + test.line}) {
+    std::string middle = head;
+    middle.append(test.line).append("\n").append(other).append("\n");
+    std::string last = head;
+    last.append(other).append("\n").append(test.line);
+    const std::string lastUnended = last;
+    last.append("\n");
+    for (const std::string& text : {middle, last, lastUnended}) {
         const ChannelReadResult result = readChannelFile(text, ChannelFormat::Dvbv5);
         ASSERT_TRUE(result.errors.empty()) << test.what << ": " << errorsText(result.errors);
         ASSERT_EQ(result.entries.size(), 1u) << test.what;
