@@ -165,7 +165,7 @@ DVBErrReturn Board::count(int* count, int* highest) const noexcept
     return DVB_OK;
 }
 
-DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
+DVBErrReturn Board::checkRecordCall(int size, const TunProgDataTag* record) const noexcept
 {
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
@@ -173,13 +173,24 @@ DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
         return DVB_ERR_BAD_SIZE;
     if (!record)
         return DVB_ERR_BAD_ARGUMENT;
-    if (channel < 1)
-        return DVB_ERR_BAD_CHANNEL;
-    const std::optional<ProgramList::Entry> entry = m_list.find(channel);
+    return DVB_OK;
+}
+
+DVBErrReturn Board::copyEntry(const std::optional<ProgramList::Entry>& entry, TunProgDataTag& record)
+{
     if (!entry)
         return DVB_ERR_NO_SUCH_CHANNEL;
-    entry->toRecord(*record);
+    entry->toRecord(record);
     return DVB_OK;
+}
+
+DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
+{
+    if (const DVBErrReturn checked = checkRecordCall(size, record); checked != DVB_OK)
+        return checked;
+    if (channel < 1)
+        return DVB_ERR_BAD_CHANNEL;
+    return copyEntry(m_list.find(channel), *record);
 }
 
 DVBErrReturn Board::set(int size, const TunProgDataTag& record)
@@ -206,19 +217,11 @@ DVBErrReturn Board::remove(int channel) noexcept
 
 DVBErrReturn Board::next(int after, int size, TunProgDataTag* record) const
 {
-    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
-        return state;
-    if (size != kTunProgDataSize)
-        return DVB_ERR_BAD_SIZE;
-    if (!record)
-        return DVB_ERR_BAD_ARGUMENT;
+    if (const DVBErrReturn checked = checkRecordCall(size, record); checked != DVB_OK)
+        return checked;
     if (after < 0)
         return DVB_ERR_BAD_CHANNEL;
-    const std::optional<ProgramList::Entry> entry = m_list.next(after);
-    if (!entry)
-        return DVB_ERR_NO_SUCH_CHANNEL;
-    entry->toRecord(*record);
-    return DVB_OK;
+    return copyEntry(m_list.next(after), *record);
 }
 
 DVBErrReturn Board::clear() noexcept

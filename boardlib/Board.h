@@ -118,6 +118,11 @@ private:
     static DVBErrReturn buildList(int size, const TunProgDataTag* records, int count, std::optional<ProgramList>& list);
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;
+    // The checks get and next share before their channel check: state,
+    // size, then the record pointer.
+    DVBErrReturn checkRecordCall(int size, const TunProgDataTag* record) const noexcept;
+    // The entry get and next found into record, or DVB_ERR_NO_SUCH_CHANNEL.
+    static DVBErrReturn copyEntry(const std::optional<ProgramList::Entry>& entry, TunProgDataTag& record);
     // Where and why a store is refused: its line (0 for none) and a reason.
     struct StoreFault {
         std::size_t line = 0;
