@@ -6,6 +6,7 @@
 // store's size (store_MiB). Backups are off (DBDVBX_BACKUPS=0): the engine
 // is measured, not the hard link and rotation of each save.
 
+#include "bench/BenchFolder.h"
 #include "bench/BenchRecords.h"
 #include "board/DvbBoard.h"
 
@@ -45,12 +46,8 @@ public:
     explicit BenchStore(benchmark::State& state) : m_state(state), m_entries(static_cast<int>(state.range(0)))
     {
         resetPeakRss();
-        std::string pattern = "/tmp/boardlib-bench.XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_folder = pattern;
-        ::setenv("DBDVBX_STORE", storePath().c_str(), 1);
         ::setenv("DBDVBX_BACKUPS", "0", 1);
-        m_ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
+        m_ok = m_folder.ok() && DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
         for (int channel = 1; m_ok && channel <= m_entries; ++channel) {
             TunProgDataTag record = BenchRecords::record(channel);
             m_ok = DVB_SetDBProgData(kTunProgDataSize, record) == DVB_OK;
@@ -68,12 +65,11 @@ public:
             m_state.counters["store_MiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
         m_state.SetItemsProcessed(m_state.iterations() * m_itemsPerIteration);
         DVB_CloseBoard(nullptr);
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    }  // m_folder goes after the board is closed
 
     bool ok() const { return m_ok; }
     int entries() const { return m_entries; }
-    std::string storePath() const { return m_folder + "/programs.tsv"; }
+    std::string storePath() const { return m_folder.storePath(); }
     // Items per iteration for the items/s figure: entries for whole-list
     // benchmarks, 1 for single calls.
     void countEntriesPerIteration() { m_itemsPerIteration = m_entries; }
@@ -82,7 +78,7 @@ private:
     benchmark::State& m_state;
     int m_entries;
     std::int64_t m_itemsPerIteration = 1;
-    std::string m_folder = "/nonexistent";
+    BenchFolder m_folder{"boardlib-bench"};
     bool m_ok = false;
 };
 

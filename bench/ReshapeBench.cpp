@@ -16,17 +16,15 @@
 // The spread is the machine's: the reshaping work is CPU, the baseline
 // partly waits on the disk, so a busy machine stretches the ratios.
 
+#include "bench/BenchFolder.h"
+#include "bench/ToolBench.h"
 #include "board/DvbBoard.h"
-#include "tools/StoreTool.h"
-#include "tools/ToolContext.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,29 +40,17 @@ class ReshapeBenchFolder {
 public:
     ReshapeBenchFolder()
     {
-        std::string pattern = "/tmp/reshape-bench.XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        m_folder = pattern;
-        ::setenv("DBDVBX_STORE", storePath().c_str(), 1);
-        m_ok = save([](TunProgDataTag&) {}) && rename(storePath(), copyPath()) && save([](TunProgDataTag& record) {
-            if (record.nChannel % 100 == 0)
-                record.dwFrequency += 2000;
-        });
-        m_store = read(storePath());
-    }
-    ReshapeBenchFolder(const ReshapeBenchFolder&) = delete;
-    ReshapeBenchFolder& operator=(const ReshapeBenchFolder&) = delete;
-    ~ReshapeBenchFolder()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
+        m_ok = m_folder.ok() && save([](TunProgDataTag&) {}) && rename(storePath(), copyPath())
+            && save([](TunProgDataTag& record) {
+                   if (record.nChannel % 100 == 0)
+                       record.dwFrequency += 2000;
+               });
+        m_store = ToolBench::readFile(storePath());
     }
 
     bool ok() const { return m_ok; }
-    std::string storePath() const { return m_folder + "/programs.tsv"; }
-    std::string copyPath() const { return m_folder + "/copy.tsv"; }
+    std::string storePath() const { return m_folder.storePath(); }
+    std::string copyPath() const { return m_folder.path("copy.tsv"); }
     // Puts the store back as it was made, on disk: the baseline's store was
     // synced by its own last save, so the one a subcommand starts from must
     // not leave its write-back to the subcommand's save (whose fsync would
@@ -119,26 +105,11 @@ private:
         std::filesystem::rename(from, to, error);
         return !error;
     }
-    static std::string read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 
-    std::string m_folder;
+    BenchFolder m_folder{"reshape-bench"};
     std::string m_store;
     bool m_ok = false;
 };
-
-ExitStatus runTool(std::vector<std::string_view> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    ToolContext ctx(out, err, -1, OutputKind::Other);
-    return StoreTool().run(args, ctx);
-}
 
 // The store's own cost: open, load, save, close, as one editor session.
 void BM_StoreLoadSave(benchmark::State& state)
@@ -148,13 +119,7 @@ void BM_StoreLoadSave(benchmark::State& state)
         state.SkipWithError("setup failed");
         return;
     }
-    for (auto _ : state) {
-        bool ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK && DVB_SaveDBProgData() == DVB_OK;
-        DVB_CloseBoard(nullptr);
-        if (!ok)
-            state.SkipWithError("load+save failed");
-    }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    ToolBench::measureStoreLoadSave(state, kEntries);
 }
 BENCHMARK(BM_StoreLoadSave)->Unit(benchmark::kMillisecond);
 
@@ -176,7 +141,7 @@ void runReshape(benchmark::State& state, std::vector<std::string> words, ExitSta
         state.PauseTiming();
         folder.restore();
         state.ResumeTiming();
-        if (runTool(args) != expected)
+        if (ToolBench::run(args) != expected)
             state.SkipWithError("the subcommand failed");
     }
     state.SetItemsProcessed(state.iterations() * kEntries);

@@ -2,18 +2,17 @@
 // the command's own code, next to the store's own load+save of the same list.
 // Import and export should each take at most twice the load+save.
 
+#include "bench/BenchFolder.h"
+#include "bench/ToolBench.h"
 #include "board/DvbBoard.h"
 #include "formats/ChannelFile.h"
-#include "tools/StoreTool.h"
-#include "tools/ToolContext.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,12 +26,8 @@ class ToolBenchFolder {
 public:
     explicit ToolBenchFolder(int entries)
     {
-        std::string pattern = "/tmp/storetool-bench.XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (!m_folder.ok())
             return;
-        m_folder = pattern;
-        ::setenv("DBDVBX_STORE", (m_folder + "/programs.tsv").c_str(), 1);
-
         std::vector<TunProgDataTag> list;
         list.reserve(static_cast<std::size_t>(entries));
         for (int channel = 1; channel <= entries; ++channel)
@@ -50,22 +45,13 @@ public:
         m_ok = m_ok && DVB_SaveDBProgData() == DVB_OK;
         DVB_CloseBoard(nullptr);
     }
-    ToolBenchFolder(const ToolBenchFolder&) = delete;
-    ToolBenchFolder& operator=(const ToolBenchFolder&) = delete;
-    ~ToolBenchFolder()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
-
     bool ok() const { return m_ok; }
     std::string channelsPath(ChannelFormat format) const
     {
-        return m_folder + "/channels." + std::string(channelFormatName(format));
+        return m_folder.path("channels." + std::string(channelFormatName(format)));
     }
-    std::string storePath() const { return m_folder + "/programs.tsv"; }
-    std::string exportPath() const { return m_folder + "/export.txt"; }
+    std::string storePath() const { return m_folder.storePath(); }
+    std::string exportPath() const { return m_folder.path("export.txt"); }
 
 private:
     // What a satellite scan gives: names of real length, distinct PIDs and
@@ -91,16 +77,13 @@ private:
         return record;
     }
 
-    std::string m_folder;
+    BenchFolder m_folder{"storetool-bench"};
     bool m_ok = false;
 };
 
 bool runTool(std::vector<std::string_view> args)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    ToolContext ctx(out, err, -1, OutputKind::Other);
-    return StoreTool().run(args, ctx) == ExitStatus::Ok;
+    return ToolBench::run(std::move(args)) == ExitStatus::Ok;
 }
 
 // The store's own cost: open, load, save, close, as one editor session.
@@ -111,13 +94,7 @@ void BM_StoreLoadSave(benchmark::State& state)
         state.SkipWithError("setup failed");
         return;
     }
-    for (auto _ : state) {
-        bool ok = DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK && DVB_SaveDBProgData() == DVB_OK;
-        DVB_CloseBoard(nullptr);
-        if (!ok)
-            state.SkipWithError("load+save failed");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    ToolBench::measureStoreLoadSave(state, state.range(0));
 }
 BENCHMARK(BM_StoreLoadSave)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
@@ -167,10 +144,7 @@ BENCHMARK_CAPTURE(BM_ToolImportNew, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit
 void BM_ChannelFileRead(benchmark::State& state, ChannelFormat format)
 {
     ToolBenchFolder folder(static_cast<int>(state.range(0)));
-    std::ifstream in(folder.channelsPath(format), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string channels = text.str();
+    const std::string channels = ToolBench::readFile(folder.channelsPath(format));
     if (!folder.ok()) {
         state.SkipWithError("setup failed");
         return;

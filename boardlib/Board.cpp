@@ -82,7 +82,7 @@ DVBErrReturn Board::loadFrom(const char* path)
     return loadExisting(path);
 }
 
-DVBErrReturn Board::loadBackup(int number)
+DVBErrReturn Board::backupPath(int number, std::string& path) const
 {
     if (m_state == State::Closed)
         return DVB_ERR_NOT_OPEN;
@@ -90,7 +90,16 @@ DVBErrReturn Board::loadBackup(int number)
     const std::vector<int> numbers = backups.numbers();
     if (!std::binary_search(numbers.begin(), numbers.end(), number))
         return DVB_ERR_NO_SUCH_BACKUP;
-    return loadExisting(backups.pathOf(number));
+    path = backups.pathOf(number);
+    return DVB_OK;
+}
+
+DVBErrReturn Board::loadBackup(int number)
+{
+    std::string path;
+    if (const DVBErrReturn found = backupPath(number, path); found != DVB_OK)
+        return found;
+    return loadExisting(path);
 }
 
 DVBErrReturn Board::loadExisting(const std::string& path)
@@ -147,9 +156,14 @@ DVBErrReturn Board::save()
 {
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
+    return writeStore(m_list);
+}
+
+DVBErrReturn Board::writeStore(const ProgramList& list)
+{
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
-    StoreWriter writer(m_list);
+    StoreWriter writer(list);
     StoreFile file(m_ops, m_backupLimit);
     return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
 }
@@ -165,7 +179,7 @@ DVBErrReturn Board::count(int* count, int* highest) const noexcept
     return DVB_OK;
 }
 
-DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
+DVBErrReturn Board::checkRecordCall(int size, const TunProgDataTag* record) const noexcept
 {
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
@@ -173,13 +187,24 @@ DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
         return DVB_ERR_BAD_SIZE;
     if (!record)
         return DVB_ERR_BAD_ARGUMENT;
-    if (channel < 1)
-        return DVB_ERR_BAD_CHANNEL;
-    const std::optional<ProgramList::Entry> entry = m_list.find(channel);
+    return DVB_OK;
+}
+
+DVBErrReturn Board::copyEntry(const std::optional<ProgramList::Entry>& entry, TunProgDataTag& record)
+{
     if (!entry)
         return DVB_ERR_NO_SUCH_CHANNEL;
-    entry->toRecord(*record);
+    entry->toRecord(record);
     return DVB_OK;
+}
+
+DVBErrReturn Board::get(int channel, int size, TunProgDataTag* record) const
+{
+    if (const DVBErrReturn checked = checkRecordCall(size, record); checked != DVB_OK)
+        return checked;
+    if (channel < 1)
+        return DVB_ERR_BAD_CHANNEL;
+    return copyEntry(m_list.find(channel), *record);
 }
 
 DVBErrReturn Board::set(int size, const TunProgDataTag& record)
@@ -206,19 +231,11 @@ DVBErrReturn Board::remove(int channel) noexcept
 
 DVBErrReturn Board::next(int after, int size, TunProgDataTag* record) const
 {
-    if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
-        return state;
-    if (size != kTunProgDataSize)
-        return DVB_ERR_BAD_SIZE;
-    if (!record)
-        return DVB_ERR_BAD_ARGUMENT;
+    if (const DVBErrReturn checked = checkRecordCall(size, record); checked != DVB_OK)
+        return checked;
     if (after < 0)
         return DVB_ERR_BAD_CHANNEL;
-    const std::optional<ProgramList::Entry> entry = m_list.next(after);
-    if (!entry)
-        return DVB_ERR_NO_SUCH_CHANNEL;
-    entry->toRecord(*record);
-    return DVB_OK;
+    return copyEntry(m_list.next(after), *record);
 }
 
 DVBErrReturn Board::clear() noexcept
@@ -436,21 +453,14 @@ DVBErrReturn Board::nextBackup(int after, int* number, long long* savedAt, int* 
 
 DVBErrReturn Board::restore(int number)
 {
-    if (m_state == State::Closed)
-        return DVB_ERR_NOT_OPEN;
-    const StoreBackups backups(*m_location, m_backupLimit);
-    const std::vector<int> numbers = backups.numbers();
-    if (!std::binary_search(numbers.begin(), numbers.end(), number))
-        return DVB_ERR_NO_SUCH_BACKUP;
+    std::string path;
+    if (const DVBErrReturn found = backupPath(number, path); found != DVB_OK)
+        return found;
     std::optional<ProgramList> list;
-    if (const DVBErrReturn read = readList(backups.pathOf(number), list); read != DVB_OK)
+    if (const DVBErrReturn read = readList(path, list); read != DVB_OK)
         return read;
-    if (m_access == Access::ReadOnly)
-        return DVB_ERR_STORE_NOT_WRITTEN;
-    StoreWriter writer(*list);
-    StoreFile file(m_ops, m_backupLimit);
-    if (file.replace(*m_location, writer) != StoreFile::WriteOutcome::Written)
-        return DVB_ERR_STORE_NOT_WRITTEN;
+    if (const DVBErrReturn written = writeStore(*list); written != DVB_OK)
+        return written;
     m_list = std::move(*list);
     m_state = State::Loaded;
     return DVB_OK;

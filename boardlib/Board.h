@@ -118,6 +118,11 @@ private:
     static DVBErrReturn buildList(int size, const TunProgDataTag* records, int count, std::optional<ProgramList>& list);
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;
+    // The checks get and next share before their channel check: state,
+    // size, then the record pointer.
+    DVBErrReturn checkRecordCall(int size, const TunProgDataTag* record) const noexcept;
+    // The entry get and next found into record, or DVB_ERR_NO_SUCH_CHANNEL.
+    static DVBErrReturn copyEntry(const std::optional<ProgramList::Entry>& entry, TunProgDataTag& record);
     // Where and why a store is refused: its line (0 for none) and a reason.
     struct StoreFault {
         std::size_t line = 0;
@@ -126,6 +131,13 @@ private:
     // Reads the store file at path into a new list: DVB_OK and the list, or
     // the load's error code; fault, when given, gets where and why.
     DVBErrReturn readList(const std::string& path, std::optional<ProgramList>& list, StoreFault* fault = nullptr) const;
+    // The path of backup `number`: open or loaded, DVB_ERR_NO_SUCH_BACKUP
+    // when there is none; shared by loadBackup and restore.
+    DVBErrReturn backupPath(int number, std::string& path) const;
+    // Writes list as the store, the old one backed up first; shared by save
+    // and restore. DVB_ERR_STORE_NOT_WRITTEN on a read-only board or when
+    // the write fails (the old store is intact then).
+    DVBErrReturn writeStore(const ProgramList& list);
     // Makes the list at path (which must exist) the list in memory.
     DVBErrReturn loadExisting(const std::string& path);
 

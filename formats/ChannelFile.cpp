@@ -20,7 +20,7 @@ std::string_view firstContentLine(std::string_view text, std::size_t& number)
     LineCursor cursor(text);
     std::string_view line;
     while (cursor.next(line)) {
-        if (const std::string_view content = trimmed(line); !content.empty() && content.front() != '#') {
+        if (!isSkippedLine(line)) {
             number = cursor.lineNumber();
             return line;
         }

@@ -1,13 +1,16 @@
 #pragma once
 // The plain-text checks every channel file passes before its format's reader
-// sees it, and the walk through its lines.
+// sees it, the walk through its lines, and the small text rules the readers
+// and writers share.
 
 #include "formats/ChannelFile.h"
 #include "platform/base/DecimalText.h"
 #include "platform/base/WinTypes.h"
 
+#include <charconv>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +52,29 @@ inline std::string_view trimmed(std::string_view text)
     while (last > first && blank(text[last - 1]))
         --last;
     return text.substr(first, last - first);
+}
+
+// A '#' comment line: its first character after blanks and tabs is '#'. A
+// writer refuses a name that would start one.
+inline bool isCommentLine(std::string_view line)
+{
+    return trimmed(line).starts_with('#');
+}
+
+// A line the readers pass over: blank (nothing but blanks and tabs) or a
+// '#' comment.
+inline bool isSkippedLine(std::string_view line)
+{
+    const std::string_view content = trimmed(line);
+    return content.empty() || content.front() == '#';
+}
+
+// Appends value in decimal digits, as the writers put every number.
+inline void appendDecimal(std::string& out, unsigned long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 // The value of a number field from 0 to maximum, read as parseDecimal reads

@@ -84,8 +84,7 @@ ChannelReadResult VdrReader::read(std::string_view text)
     std::vector<std::string_view> fields;
     while (cursor.next(line)) {
         const std::size_t lineNumber = cursor.lineNumber();
-        const std::string_view content = trimmed(line);
-        if (content.empty() || content.front() == '#')
+        if (isSkippedLine(line))
             continue;
         if (line.front() == ':') {
             readGroupLine(line.substr(1), lineNumber);

@@ -2,19 +2,10 @@
 
 #include "formats/EntryRules.h"
 #include "formats/FieldMeaning.h"
+#include "formats/TextLines.h"
 #include "formats/VdrParameters.h"
 
-#include <algorithm>
-#include <charconv>
-
 namespace {
-
-void appendNumber(std::string& out, unsigned long value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
 
 // value / 1000, rounded to the nearest; notes `loss` when it was not whole.
 unsigned long thousandths(DWORD value, LossTally& losses, const char* loss)
@@ -41,7 +32,7 @@ ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries)
         const std::size_t mark = m_result.text.size();
         if (entry.nChannel != next) {
             m_result.text += ":@";
-            appendNumber(m_result.text, static_cast<unsigned long>(entry.nChannel));
+            appendDecimal(m_result.text, static_cast<unsigned long>(entry.nChannel));
             m_result.text += '\n';
         }
         next = static_cast<long long>(entry.nChannel) + 1;
@@ -67,7 +58,7 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
         return fail("the name holds a line break, which a VDR line cannot");
     if (name.empty())
         return fail("the name is empty, which VDR reads as a group line");
-    if (name.substr(std::min(name.find_first_not_of(" \t"), name.size())).starts_with('#'))
+    if (isCommentLine(name))
         return fail("the name starts with '#', which VDR reads as a comment");
     if (name.find('|') != std::string_view::npos)
         return fail("the name holds '|', which VDR reads as ':'");
@@ -132,9 +123,9 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
         out += ',';
     out += ':';
     if (family == SystemFamily::Satellite)
-        appendNumber(out, thousandths(entry.dwFrequency, m_losses, "rounded satellite frequencies to whole MHz"));
+        appendDecimal(out, thousandths(entry.dwFrequency, m_losses, "rounded satellite frequencies to whole MHz"));
     else
-        appendNumber(out, thousandths(entry.dwFrequency, m_losses, "rounded frequencies to whole kHz"));
+        appendDecimal(out, thousandths(entry.dwFrequency, m_losses, "rounded frequencies to whole kHz"));
     out += ':';
     parameters.appendTo(out);
     out += ':';
@@ -142,14 +133,14 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
     out += ':';
     // VDR ignores the symbol rate of terrestrial and ATSC channels.
     if (family == SystemFamily::Satellite || family == SystemFamily::Cable) {
-        appendNumber(out, thousandths(entry.dwSymbolrate, m_losses, "rounded symbol rates to whole kilo-symbols"));
+        appendDecimal(out, thousandths(entry.dwSymbolrate, m_losses, "rounded symbol rates to whole kilo-symbols"));
     } else {
         if (entry.dwSymbolrate != 0)
             m_losses.note("dropped the symbol rate of terrestrial entries");
         out += '0';
     }
     out += ':';
-    appendNumber(out, entry.wVideoPID);
+    appendDecimal(out, entry.wVideoPID);
     BYTE impliedType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
     if (entry.wVideoPID != 0) {
         switch (entry.byProgType) {
@@ -170,19 +161,19 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
     if (entry.byProgType != impliedType)
         m_losses.note("dropped a Prog-Type that VDR's PIDs do not imply");
     out += ':';
-    appendNumber(out, entry.wAudioPID);
+    appendDecimal(out, entry.wAudioPID);
     out += ':';
-    appendNumber(out, entry.wTxtPID);
+    appendDecimal(out, entry.wTxtPID);
     if (entry.wSubtitlingPID != 0) {
         out += ';';
-        appendNumber(out, entry.wSubtitlingPID);
+        appendDecimal(out, entry.wSubtitlingPID);
     }
     out += ":0:";
-    appendNumber(out, entry.wServiceID);
+    appendDecimal(out, entry.wServiceID);
     out += ':';
-    appendNumber(out, entry.wNWID);
+    appendDecimal(out, entry.wNWID);
     out += ':';
-    appendNumber(out, entry.wTSID);
+    appendDecimal(out, entry.wTSID);
     out += ":0\n";
     return true;
 }

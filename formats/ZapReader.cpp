@@ -22,8 +22,7 @@ ChannelReadResult ZapReader::read(std::string_view text)
     std::vector<std::string_view> fields;
     while (cursor.next(line)) {
         const std::size_t lineNumber = cursor.lineNumber();
-        const std::string_view content = trimmed(line);
-        if (content.empty() || content.front() == '#')
+        if (isSkippedLine(line))
             continue;
         splitFields(line, ':', fields);
         m_losses.beginEntry();

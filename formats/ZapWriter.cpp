@@ -2,21 +2,8 @@
 
 #include "formats/EntryRules.h"
 #include "formats/FieldMeaning.h"
+#include "formats/TextLines.h"
 #include "formats/ZapLine.h"
-
-#include <algorithm>
-#include <charconv>
-
-namespace {
-
-void appendNumber(std::string& out, unsigned long value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-}  // namespace
 
 ChannelWriteResult ZapWriter::write(std::span<const TunProgDataTag> entries)
 {
@@ -49,7 +36,7 @@ bool ZapWriter::writeEntry(const TunProgDataTag& entry)
     const std::string_view name = entry.strName.view();
     if (name.find(':') != std::string_view::npos)
         return fail("the name holds ':', which separates zap fields");
-    if (name.substr(std::min(name.find_first_not_of(" \t"), name.size())).starts_with('#'))
+    if (isCommentLine(name))
         return fail("the name starts with '#', which zap reads as a comment");
     if (name.find_first_of("\n\r") != std::string_view::npos)
         return fail("the name holds a line break, which a zap line cannot");
@@ -81,15 +68,15 @@ bool ZapWriter::writeEntry(const TunProgDataTag& entry)
             m_losses.note("rounded satellite frequencies to whole MHz");
         if (entry.dwSymbolrate % 1000 != 0)
             m_losses.note("rounded symbol rates to whole kilo-symbols");
-        appendNumber(out, (static_cast<unsigned long>(entry.dwFrequency) + 500) / 1000);
+        appendDecimal(out, (static_cast<unsigned long>(entry.dwFrequency) + 500) / 1000);
         out += entry.bVerticalPos ? ":v:0:" : ":h:0:";
-        appendNumber(out, (static_cast<unsigned long>(entry.dwSymbolrate) + 500) / 1000);
+        appendDecimal(out, (static_cast<unsigned long>(entry.dwSymbolrate) + 500) / 1000);
     } else if (cable) {
         if (entry.dwStandard == SYS_DVBC_ANNEX_C)
             m_losses.note("wrote DVB-C annex C entries as czap's DVB-C lines");
-        appendNumber(out, entry.dwFrequency);
+        appendDecimal(out, entry.dwFrequency);
         out += ":INVERSION_AUTO:";
-        appendNumber(out, entry.dwSymbolrate);
+        appendDecimal(out, entry.dwSymbolrate);
         out += ':';
         out += codeRate;
         out += ':';
@@ -97,14 +84,14 @@ bool ZapWriter::writeEntry(const TunProgDataTag& entry)
     } else if (terrestrial) {
         if (entry.dwStandard == SYS_DVBT2)
             m_losses.note("wrote DVB-T2 entries as tzap's DVB-T lines");
-        appendNumber(out, entry.dwFrequency);
+        appendDecimal(out, entry.dwFrequency);
         out += ":INVERSION_AUTO:BANDWIDTH_8_MHZ:";
         out += codeRate;
         out += ":FEC_AUTO:";
         out += modulation;
         out += ":TRANSMISSION_MODE_AUTO:GUARD_INTERVAL_AUTO:HIERARCHY_AUTO";
     } else {
-        appendNumber(out, entry.dwFrequency);
+        appendDecimal(out, entry.dwFrequency);
         out += ':';
         out += modulation;
     }
@@ -113,11 +100,11 @@ bool ZapWriter::writeEntry(const TunProgDataTag& entry)
     if (!satellite && !terrestrial && !cable && entry.byFEC != FEC_AUTO)
         m_losses.note("dropped the FEC of ATSC entries");
     out += ':';
-    appendNumber(out, entry.wVideoPID);
+    appendDecimal(out, entry.wVideoPID);
     out += ':';
-    appendNumber(out, entry.wAudioPID);
+    appendDecimal(out, entry.wAudioPID);
     out += ':';
-    appendNumber(out, entry.wServiceID);
+    appendDecimal(out, entry.wServiceID);
     out += '\n';
     return true;
 }

@@ -29,12 +29,7 @@ done
 work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR/..
 source "$root/tests/e2e/desktop/xsession.sh"
-cleanup() {
-  qv_stop_editor
-  qv_stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap qv_end_session EXIT
 
 {
   printf 'Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\tModulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\tPMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2\n'

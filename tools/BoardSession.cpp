@@ -70,6 +70,14 @@ ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list, Names names
     return ExitStatus::Ok;
 }
 
+ExitStatus BoardSession::readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list)
+{
+    BoardSession session(ctx);
+    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+        return status;
+    return session.readList(list);
+}
+
 ExitStatus BoardSession::get(int channel, TunProgDataTag& record)
 {
     int size = kTunProgDataSize;

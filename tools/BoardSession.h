@@ -60,6 +60,12 @@ public:
     // Writes the list to the store atomically. Refused after a failed change.
     ExitStatus save();
 
+    // Opens the board, loads the list and appends every entry, in channel
+    // order, to list; the board is closed again on return, so that what the
+    // caller does next (writing to a pipe, say) never holds the board. The
+    // same codes as open() and readList().
+    static ExitStatus readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list);
+
     // The number of entries and the highest channel number (0 when empty).
     int count() const noexcept;
     int highest() const noexcept;

@@ -45,14 +45,10 @@ ExitStatus ExportCommand::run(const CommandLine& line, ToolContext& ctx)
     if (!formatOption(line, kSpec.name, ctx, format))
         return ExitStatus::Usage;
 
+    // readStore closes the board again before the writing, which may block on a pipe.
     std::vector<TunProgDataTag> entries;
-    {
-        BoardSession session(ctx);
-        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
-            return status;
-        if (ExitStatus status = session.readList(entries); status != ExitStatus::Ok)
-            return status;
-    }  // the board is closed before writing, which may block on a pipe
+    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
+        return status;
     return write(entries, format.value_or(ChannelFormat::Vdr), line.value("output").value_or("-"), ctx);
 }
 

@@ -37,14 +37,10 @@ const SubcommandSpec& ListCommand::spec() const noexcept
 
 ExitStatus ListCommand::run(const CommandLine& line, ToolContext& ctx)
 {
+    // readStore closes the board again before the output, which may block on a pipe.
     std::vector<TunProgDataTag> entries;
-    {
-        BoardSession session(ctx);
-        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
-            return status;
-        if (ExitStatus status = session.readList(entries); status != ExitStatus::Ok)
-            return status;
-    }  // the board is closed before the output, which may block on a pipe
+    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
+        return status;
 
     TextTable table({
         {"Channel", Align::Right},

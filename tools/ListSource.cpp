@@ -55,12 +55,8 @@ ExitStatus ListSource::read(
 {
     list.clear();
     switch (m_kind) {
-    case Kind::Store: {
-        BoardSession session(ctx);
-        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
-            return status;
-        return session.readList(list);
-    }
+    case Kind::Store:
+        return BoardSession::readStore(ctx, list);
     case Kind::Backup:
         return readBackup(ctx, list);
     case Kind::File:

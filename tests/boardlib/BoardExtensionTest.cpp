@@ -300,8 +300,8 @@ TEST_F(RenumberTest, MovesSwapsAndRemovesInOneStepKeepingFieldsAndNames)
     ASSERT_EQ(DVB_RenumberDBProgData(4, from.data(), to.data()), DVB_OK);
     EXPECT_EQ(layout(), "1 two, 2 one, 9 three");
     const std::vector<ProgramEntry> entries = listContents();
-    EXPECT_EQ(entries.back().frequency, 12'345'000u);
-    EXPECT_EQ(entries.back().verticalPos, TRUE);
+    EXPECT_EQ(entries.back().fields.frequency, 12'345'000u);
+    EXPECT_EQ(entries.back().fields.verticalPos, TRUE);
     EXPECT_EQ(DVB_RenumberDBProgData(0, nullptr, nullptr), DVB_OK);  // nothing to do
     EXPECT_EQ(layout(), "1 two, 2 one, 9 three");
     // Numbers far apart take the sort rather than a table over their span.

@@ -118,7 +118,8 @@ std::vector<ProgramEntry> BoardTest::listContents()
 
 void PrintTo(const ProgramEntry& e, std::ostream* out)
 {
+    const ProgramFields& f = e.fields;
     *out << "{channel " << e.channel << ", name \"" << e.name << "\" (" << e.name.size() << " bytes), frequency "
-         << e.frequency << ", symbolrate " << e.symbolrate << ", 22kHz " << e.tone22kHz << ", vertical "
-         << e.verticalPos << ", reserved2 " << e.reserved2 << "}";
+         << f.frequency << ", symbolrate " << f.symbolrate << ", 22kHz " << int{f.tone22kHz} << ", vertical "
+         << int{f.verticalPos} << ", reserved2 " << f.reserved2 << "}";
 }

@@ -211,8 +211,8 @@ TEST_F(StoreReadingTest, LeadingZerosReadAsTheirValue)
 
     const std::vector<ProgramEntry> list = listContents();
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].frequency, 11'953'000u);
-    EXPECT_EQ(list[0].modulation, 255);
+    EXPECT_EQ(list[0].fields.frequency, 11'953'000u);
+    EXPECT_EQ(list[0].fields.modulation, 255);
 }
 
 }  // namespace

@@ -29,12 +29,7 @@ done
 work=$(mktemp -d)
 # shellcheck source-path=SCRIPTDIR
 source "$here/xsession.sh"
-cleanup() {
-  qv_stop_editor
-  qv_stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap qv_end_session EXIT
 
 # FLTK's font library keeps caches for the life of the process.
 export LSAN_OPTIONS="suppressions=$here/fltk-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

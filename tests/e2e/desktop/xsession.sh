@@ -118,6 +118,14 @@ qv_stop_editor() {
   fi
 }
 
+# Stops the editor and the display (its window manager too) and removes
+# $work: what every caller traps on EXIT.
+qv_end_session() {
+  qv_stop_editor
+  qv_stop_display
+  rm -rf "$work"
+}
+
 # The ids of visible windows whose name matches the extended regex $1.
 qv_windows() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null
