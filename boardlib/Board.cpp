@@ -4,6 +4,7 @@
 #include "boardlib/StoreBackups.h"
 #include "boardlib/StoreFile.h"
 #include "boardlib/StoreNames.h"
+#include "boardlib/StoreParallelWriter.h"
 #include "boardlib/StoreReader.h"
 #include "boardlib/StoreWriter.h"
 #include "record/TunProgDataTag.h"
@@ -13,8 +14,30 @@
 #include <cstring>
 #include <span>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// A list of more blocks than this is formatted on worker threads while it is
+// written; a smaller one is done before the threads would have started.
+constexpr std::size_t kParallelBlocks = 4 * StoreParallelWriter::kBlocksPerChunk;
+// Formatting is about as fast as writing with two or three threads.
+constexpr unsigned kMostFormatWorkers = 3;
+
+StoreFile::WriteOutcome writeList(StoreFile& file, const StoreLocation& location, const ProgramList& list)
+{
+    if (list.blockCount() > kParallelBlocks) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        StoreParallelWriter writer(list, cores > 1 ? std::min(kMostFormatWorkers, cores - 1) : 0);
+        return file.replace(location, writer);
+    }
+    StoreWriter writer(list);
+    return file.replace(location, writer);
+}
+
+}  // namespace
 
 DVBErrReturn Board::open(HWND /*window*/)
 {
@@ -149,9 +172,9 @@ DVBErrReturn Board::save()
         return state;
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
-    StoreWriter writer(m_list);
     StoreFile file(m_ops, m_backupLimit);
-    return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+    return writeList(file, *m_location, m_list) == StoreFile::WriteOutcome::Written ? DVB_OK
+                                                                                     : DVB_ERR_STORE_NOT_WRITTEN;
 }
 
 DVBErrReturn Board::count(int* count, int* highest) const noexcept
@@ -447,9 +470,8 @@ DVBErrReturn Board::restore(int number)
         return read;
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;
-    StoreWriter writer(*list);
     StoreFile file(m_ops, m_backupLimit);
-    if (file.replace(*m_location, writer) != StoreFile::WriteOutcome::Written)
+    if (writeList(file, *m_location, *list) != StoreFile::WriteOutcome::Written)
         return DVB_ERR_STORE_NOT_WRITTEN;
     m_list = std::move(*list);
     m_state = State::Loaded;

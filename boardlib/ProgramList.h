@@ -165,6 +165,11 @@ public:
     int highestChannel() const noexcept;
     void clear() noexcept;
 
+    // The list's blocks, for splitting the work over whole blocks: how many
+    // there are, and where block number `block` (blockCount(): the end) begins.
+    std::size_t blockCount() const noexcept { return m_blocks.size(); }
+    const_iterator blockStart(std::size_t block) const noexcept { return {m_blocks.data() + block, 0}; }
+
     const_iterator begin() const noexcept { return {m_blocks.data(), 0}; }
     // The first entry with a channel above `after` (end() when none is).
     const_iterator upperBound(int after) const noexcept;

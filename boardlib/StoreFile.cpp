@@ -263,7 +263,7 @@ bool StoreFile::writeAll(int fd, Source& source)
             flushed = written;
         }
     }
-    return true;
+    return !source.failed();
 }
 
 bool StoreFile::writeAll(int fd, std::string_view text)

@@ -50,6 +50,9 @@ public:
         // The next piece of the text, never empty until the text is complete;
         // then the empty view. A piece stays valid until the next call.
         virtual std::string_view next() noexcept = 0;
+        // Whether the text stopped short (next() gave the empty view before
+        // the text was complete, say for want of memory): nothing is saved then.
+        virtual bool failed() const noexcept { return false; }
 
     protected:
         Source() = default;
