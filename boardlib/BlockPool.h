@@ -11,10 +11,12 @@
 // (beyond the rest of one huge page per slab). The pool only stores bytes:
 // the caller constructs and destroys its items there.
 //
-// Not thread-safe; pools on different threads are independent.
+// Thread-safe: lists filled on several threads at once may share one pool
+// (each call takes the pool's lock; a call comes once per block).
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class BlockPool {
@@ -23,8 +25,6 @@ public:
 
     // itemSize: a multiple of kAlignment.
     explicit BlockPool(std::size_t itemSize) noexcept : m_itemSize(itemSize) {}
-    BlockPool(BlockPool&& other) noexcept;
-    BlockPool& operator=(BlockPool&& other) noexcept;
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
     ~BlockPool() = default;
@@ -32,25 +32,46 @@ public:
     // Uninitialised storage for one item, kAlignment-aligned. Throws
     // std::bad_alloc (the pool unchanged).
     void* take();
+    // A hint: about `items` more items will be taken (on top of what earlier
+    // hints announced and no slab has taken yet), so the next slab may as
+    // well hold that many, up to its largest size.
+    void expect(std::size_t items) noexcept;
     // Gives back storage from take (its item already destroyed).
     void give(void* item) noexcept;
     // Takes over all of other's storage, handed out or not; other is left
-    // empty. Storage handed out by either stays valid. Throws std::bad_alloc
-    // (both unchanged).
+    // empty. Storage handed out by either stays valid; other's must not be
+    // given back to other any more. Throws std::bad_alloc (both unchanged).
     void adopt(BlockPool& other);
     // Frees every slab; nothing handed out may be in use any more.
     void clear() noexcept;
 
 private:
-    struct Release {
-        void operator()(std::byte* slab) const noexcept;
-    };
-    using Slab = std::unique_ptr<std::byte[], Release>;
+    // A slab is mapped memory of its own (mmap), not the heap's: unmapped
+    // when freed, it is back with the system at once, whichever thread
+    // filled it.
+    struct Slab {
+        std::byte* bytes = nullptr;
+        std::size_t size = 0;
 
+        Slab(std::byte* start, std::size_t length) noexcept : bytes(start), size(length) {}
+        Slab(Slab&& other) noexcept;
+        Slab& operator=(Slab&& other) noexcept;
+        Slab(const Slab&) = delete;
+        Slab& operator=(const Slab&) = delete;
+        ~Slab();
+    };
+    // A new slab of at least `bytes`, 2 MiB-aligned when it is large enough
+    // for huge pages. Throws std::bad_alloc.
+    static Slab map(std::size_t bytes);
+
+    std::mutex m_mutex;
     std::size_t m_itemSize;
     std::vector<Slab> m_slabs;
     std::vector<void*> m_free;     // given back; room reserved for every item
     std::size_t m_capacity = 0;      // items in all slabs
     std::byte* m_untouched = nullptr;  // the first of the newest slab's items never handed out
     std::size_t m_untouchedCount = 0;
+    std::byte* m_populated = nullptr;  // the newest slab's memory is mapped in up to here
+    std::byte* m_slabEnd = nullptr;
+    std::size_t m_expected = 0;
 };

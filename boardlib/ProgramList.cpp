@@ -59,7 +59,7 @@ void ProgramList::BlockReturn::operator()(Block* block) const noexcept
 ProgramList::ProgramList(ProgramList&& other) noexcept
     : m_lowest(std::exchange(other.m_lowest, {})),
       m_blocks(std::exchange(other.m_blocks, {})),
-      m_pool(std::move(other.m_pool)),
+      m_pool(std::exchange(other.m_pool, {})),
       m_size(std::exchange(other.m_size, 0))
 {}
 
@@ -69,7 +69,7 @@ ProgramList& ProgramList::operator=(ProgramList&& other) noexcept
         clear();
         m_lowest = std::exchange(other.m_lowest, {});
         m_blocks = std::exchange(other.m_blocks, {});
-        m_pool = std::move(other.m_pool);
+        m_pool = std::exchange(other.m_pool, {});
         m_size = std::exchange(other.m_size, 0);
     }
     return *this;
@@ -136,7 +136,10 @@ void ProgramList::appendAll(ProgramList& later)
         return;
     m_lowest.reserve(m_lowest.size() + later.m_lowest.size());
     m_blocks.reserve(m_blocks.size() + later.m_blocks.size());
-    m_pool.adopt(later.m_pool);
+    if (!m_pool)
+        m_pool = later.m_pool;
+    else if (later.m_pool != m_pool)
+        m_pool->adopt(*later.m_pool);
     // Nothing below throws.
     m_lowest.insert(m_lowest.end(), later.m_lowest.begin(), later.m_lowest.end());
     m_blocks.insert(m_blocks.end(), later.m_blocks.begin(), later.m_blocks.end());
@@ -165,7 +168,7 @@ ProgramList::RemoveOutcome ProgramList::remove(int channel) noexcept
     b.mark(index / kGroup);
     --m_size;
     if (b.count == 0) {
-        BlockReturn{&m_pool}(&b);
+        BlockReturn{m_pool.get()}(&b);
         erase(m_blocks, block);
         erase(m_lowest, block);
     } else if (index == 0) {
@@ -211,8 +214,8 @@ ProgramList::const_iterator ProgramList::upperBound(int after) const noexcept
     if (m_blocks.empty())
         return end();
     const std::size_t block = blockFor(after);
-    const std::size_t index = m_blocks[block].search(after, Block::Bound::Upper);
-    if (index != m_blocks[block].channels.size())
+    const std::size_t index = m_blocks[block]->search(after, Block::Bound::Upper);
+    if (index != m_blocks[block]->count)
         return {m_blocks.data() + block, index};
     // Every channel of a later block is above after (see next).
     return {m_blocks.data() + block + 1, 0};
@@ -228,7 +231,7 @@ void ProgramList::clear() noexcept
     destroyBlocks();
     m_blocks.clear();
     m_lowest.clear();
-    m_pool.clear();
+    m_pool.reset();  // its slabs go with the last list using them
     m_size = 0;
 }
 
@@ -294,7 +297,8 @@ void ProgramList::reserveBlock()
 
 ProgramList::NewBlock ProgramList::newBlock()
 {
-    return NewBlock(std::construct_at(static_cast<Block*>(m_pool.take())), BlockReturn{&m_pool});
+    BlockPool& storage = pool();
+    return NewBlock(std::construct_at(static_cast<Block*>(storage.take())), BlockReturn{&storage});
 }
 
 void ProgramList::place(
@@ -413,8 +417,30 @@ void ProgramList::packNames(
 
 void ProgramList::destroyBlocks() noexcept
 {
-    for (Block* block : m_blocks)
-        std::destroy_at(block);  // the pool's slabs go with the pool
+    // Storage shared with a sibling goes back for it to use; otherwise the
+    // slabs go with the pool.
+    const bool shared = m_pool && m_pool.use_count() > 1;
+    for (Block* block : m_blocks) {
+        if (shared)
+            BlockReturn{m_pool.get()}(block);
+        else
+            std::destroy_at(block);
+    }
+}
+
+BlockPool& ProgramList::pool()
+{
+    if (!m_pool)
+        m_pool = std::make_shared<BlockPool>(sizeof(Block));
+    return *m_pool;
+}
+
+ProgramList ProgramList::sibling()
+{
+    pool();
+    ProgramList list;
+    list.m_pool = m_pool;
+    return list;
 }
 
 ProgramList::Slot* ProgramList::Block::slots() noexcept

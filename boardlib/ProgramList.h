@@ -148,9 +148,18 @@ public:
     // Like insert, but cheap when channel is above every channel so far.
     InsertOutcome append(int channel, const ProgramFields& fields, std::string_view name);
     // Moves every entry of later, whose lowest channel is above this list's
-    // highest, to this list's end, in O(blocks); later is left empty. Throws
+    // highest, to this list's end, in O(blocks); later is left empty. later
+    // is a sibling of this list, or the only list using its storage. Throws
     // std::bad_alloc (both unchanged).
     void appendAll(ProgramList& later);
+    // A hint: about `entries` more entries will be appended. Throws
+    // std::bad_alloc.
+    void expect(std::size_t entries) { pool().expect(entries / kBlockSize + 1); }
+    // An empty list that takes its blocks from the same storage as this one,
+    // so that lists filled on several threads at once and then joined with
+    // appendAll share their slabs (and their huge pages). Throws
+    // std::bad_alloc.
+    ProgramList sibling();
     RemoveOutcome remove(int channel) noexcept;
     // The entry of channel.
     std::optional<Entry> find(int channel) const noexcept;
@@ -200,10 +209,11 @@ private:
     static void packNames(const Block& from, std::size_t first, std::size_t last, std::string& names,
         std::vector<std::uint32_t>& offsets);
     void destroyBlocks() noexcept;
+    BlockPool& pool();
 
     // m_lowest[i] is the lowest channel of block m_blocks[i]; no block is empty.
     std::vector<int> m_lowest;
     std::vector<Block*> m_blocks;
-    BlockPool m_pool{sizeof(Block)};
+    std::shared_ptr<BlockPool> m_pool;  // made with the first block; shared by siblings
     std::size_t m_size = 0;
 };

@@ -7,7 +7,7 @@
 StoreParallelWriter::StoreParallelWriter(const ProgramList& list, unsigned workers)
     : m_list(list),
       m_chunks(std::max<std::size_t>(1, (list.blockCount() + kBlocksPerChunk - 1) / kBlocksPerChunk)),
-      m_texts(2 * (std::size_t{workers} + 1)),
+      m_texts(std::size_t{workers} + 2),
       m_slots(m_texts.size(), Slot::Waiting)
 {
     // Room for a chunk of lines of a usual size; a chunk of longer names

@@ -4,7 +4,7 @@
 //
 // The list is cut into chunks of kBlocksPerChunk blocks. Up to `workers`
 // threads format the chunks in order, each into one of a ring of buffers
-// (two per thread, and two more), and next() hands them out in order; a
+// (one per thread, and two more), and next() hands them out in order; a
 // buffer is formatted again only after the store file has written it, so
 // memory stays at the ring whatever the list's size. When next() finds its
 // chunk not yet taken, it formats it itself: with no worker at all (none
