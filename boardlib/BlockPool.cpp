@@ -21,7 +21,8 @@ constexpr std::size_t kPopulateStep = std::size_t{256} << 10;
 }  // namespace
 
 BlockPool::Slab::Slab(Slab&& other) noexcept
-    : bytes(std::exchange(other.bytes, nullptr)), size(std::exchange(other.size, 0))
+    : bytes(std::exchange(other.bytes, nullptr)),
+      size(std::exchange(other.size, 0))
 {}
 
 BlockPool::Slab& BlockPool::Slab::operator=(Slab&& other) noexcept
@@ -86,8 +87,8 @@ void* BlockPool::take()
         }
         if (m_untouchedCount == 0) {
             // Each slab as large as all before it, up to kMaxSlabBytes.
-            const std::size_t items = std::clamp(std::max(m_capacity, std::exchange(m_expected, 0)),
-                kFirstSlabItems, std::max<std::size_t>(kFirstSlabItems, kMaxSlabBytes / m_itemSize));
+            const std::size_t items = std::clamp(std::max(m_capacity, std::exchange(m_expected, 0)), kFirstSlabItems,
+                std::max<std::size_t>(kFirstSlabItems, kMaxSlabBytes / m_itemSize));
             m_slabs.reserve(m_slabs.size() + 1);
             Slab slab = map(items * m_itemSize);
             const std::size_t count = slab.size / m_itemSize;  // a huge slab may hold a few more

@@ -67,8 +67,8 @@ private:
     std::mutex m_mutex;
     std::size_t m_itemSize;
     std::vector<Slab> m_slabs;
-    std::vector<void*> m_free;     // given back; room reserved for every item
-    std::size_t m_capacity = 0;      // items in all slabs
+    std::vector<void*> m_free;         // given back; room reserved for every item
+    std::size_t m_capacity = 0;        // items in all slabs
     std::byte* m_untouched = nullptr;  // the first of the newest slab's items never handed out
     std::size_t m_untouchedCount = 0;
     std::byte* m_populated = nullptr;  // the newest slab's memory is mapped in up to here

@@ -72,8 +72,7 @@ void StoreParallelWriter::work() noexcept
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_written.wait(
-            lock, [&] { return m_stop || (m_taken < m_chunks && m_taken < m_released + m_texts.size()); });
+        m_written.wait(lock, [&] { return m_stop || (m_taken < m_chunks && m_taken < m_released + m_texts.size()); });
         if (m_stop)
             return;
         const std::size_t chunk = m_taken++;
