@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,11 @@ TEST_F(StoreParallelTest, FaultAtAnyRangeEdgeIsRefusedAndTheListKept)
         writeFile(storePath(), bad);
         ASSERT_EQ(DVB_LoadDBProgData(), DVB_ERR_STORE_MALFORMED);
         ASSERT_EQ(count(), 1);
+        // Reported where a single reading meets it: the header is line 1.
+        int reported = 0;
+        ASSERT_EQ(DVB_GetStoreError(&reported, nullptr, 0), DVB_OK);
+        EXPECT_EQ(reported,
+            static_cast<int>(std::count(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(line), '\n')) + 1);
     }
     // And the same store without a fault loads.
     writeFile(storePath(), good);
@@ -165,10 +171,15 @@ TEST_F(StoreParallelTest, RangesOutOfOrderAreJoinedLikeOneReading)
     ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
     EXPECT_TRUE(readFile(storePath()) == std::string(kStoreHeader) + linesFor(1, 60'000));
 
-    // A channel in two ranges, far apart, is refused.
+    // A channel in two ranges, far apart, is refused, at its second line.
     writeFile(storePath(), std::string(kStoreHeader) + linesFor(1, 60'000) + lineFor(7));
     EXPECT_EQ(DVB_LoadDBProgData(), DVB_ERR_STORE_MALFORMED);
     EXPECT_EQ(count(), 60'000);
+    int line = 0;
+    char reason[100] = {};
+    ASSERT_EQ(DVB_GetStoreError(&line, reason, sizeof reason), DVB_OK);
+    EXPECT_EQ(line, 60'002);
+    EXPECT_STREQ(reason, "channel 7 is given twice");
 }
 
 TEST_F(StoreParallelTest, ThreadedFormattingIsTheWritersTextByteForByte)
