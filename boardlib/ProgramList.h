@@ -27,7 +27,8 @@
 // A block emptied by removals goes back to the pool; blocks are not merged
 // otherwise. The long names of one block must stay below 4 GiB in all;
 // insert throws std::bad_alloc beyond that. A list is used by one thread at
-// a time; lists on different threads are independent.
+// a time; lists on different threads are independent, siblings included
+// (their shared pool takes a lock).
 
 #include "boardlib/BlockPool.h"
 #include "boardlib/ProgramFields.h"
