@@ -1,7 +1,8 @@
 // The board library through its DVB_ calls, on lists of 1k to 1M realistic
 // entries: load, save and reload of the store; random and sequential Get;
-// Del+Set; Set of a whole list in random order. Each benchmark reports the process's peak resident set size
-// during its setup and run (peak_rss_MiB; reset per benchmark where
+// random Get on a list with gaps; Del+Set; Set of a whole list in random
+// order. Each benchmark reports the process's peak resident set size during
+// its setup and run (peak_rss_MiB; reset per benchmark where
 // /proc/self/clear_refs allows it) and, where a store is involved, the
 // store's size (store_MiB). Backups are off (DBDVBX_BACKUPS=0): the engine
 // is measured, not the hard link and rotation of each save.
@@ -43,13 +44,17 @@ double peakRssMiB()
 // removes the folder after.
 class BenchStore {
 public:
-    explicit BenchStore(benchmark::State& state) : m_state(state), m_entries(static_cast<int>(state.range(0)))
+    // stride: the entries take channels stride, 2 * stride, ... (1: no gaps).
+    explicit BenchStore(benchmark::State& state, int stride = 1)
+        : m_state(state),
+          m_entries(static_cast<int>(state.range(0)))
     {
         resetPeakRss();
         ::setenv("DBDVBX_BACKUPS", "0", 1);
         m_ok = m_folder.ok() && DVB_OpenBoard(nullptr) == DVB_OK && DVB_LoadDBProgData() == DVB_OK;
         for (int channel = 1; m_ok && channel <= m_entries; ++channel) {
             TunProgDataTag record = BenchRecords::record(channel);
+            record.nChannel = channel * stride;
             m_ok = DVB_SetDBProgData(kTunProgDataSize, record) == DVB_OK;
         }
         if (!m_ok)
@@ -155,6 +160,25 @@ void BM_GetRandom(benchmark::State& state)
     }
 }
 
+// The same with a gap after every channel (channels 3, 6, 9, ...): the
+// entry's place in its block is searched for, not read off its channel.
+void BM_GetRandomSparse(benchmark::State& state)
+{
+    constexpr int kStride = 3;
+    BenchStore store(state, kStride);
+    if (!store.ok())
+        return;
+    std::vector<int> channels = randomChannels(store.entries(), 1 << 20);
+    for (int& channel : channels)
+        channel *= kStride;
+    std::size_t i = 0;
+    TunProgDataTag record;
+    for (auto _ : state) {
+        int size = kTunProgDataSize;
+        fail(state, DVB_GetDBProgData(channels[i++ & (channels.size() - 1)], size, &record), "get failed");
+    }
+}
+
 void BM_GetSequential(benchmark::State& state)
 {
     BenchStore store(state);
@@ -227,6 +251,7 @@ BENCHMARK(BM_Load)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reload)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetRandom)->Apply(sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GetRandomSparse)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_GetSequential)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DelSet)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_SetRandomOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);

@@ -3,14 +3,20 @@
 #include "record/TunProgDataTag.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t kHalfBlock = ProgramList::kBlockSize / 2;
+
+template <typename T>
+void erase(std::vector<T>& v, std::size_t at) noexcept
+{
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+}
 
 }  // namespace
 
@@ -25,12 +31,12 @@ void ProgramList::Entry::toRecord(TunProgDataTag& record) const
 
 ProgramList::Entry ProgramList::const_iterator::operator*() const noexcept
 {
-    return entryAt(*m_block, m_index);
+    return entryAt(**m_block, m_index);
 }
 
 ProgramList::const_iterator& ProgramList::const_iterator::operator++() noexcept
 {
-    if (++m_index == m_block->channels.size()) {
+    if (++m_index == (*m_block)->count) {
         ++m_block;
         m_index = 0;
     }
@@ -44,6 +50,36 @@ ProgramList::const_iterator ProgramList::const_iterator::operator++(int) noexcep
     return before;
 }
 
+void ProgramList::BlockReturn::operator()(Block* block) const noexcept
+{
+    std::destroy_at(block);
+    pool->give(block);
+}
+
+ProgramList::ProgramList(ProgramList&& other) noexcept
+    : m_lowest(std::exchange(other.m_lowest, {})),
+      m_blocks(std::exchange(other.m_blocks, {})),
+      m_pool(std::exchange(other.m_pool, {})),
+      m_size(std::exchange(other.m_size, 0))
+{}
+
+ProgramList& ProgramList::operator=(ProgramList&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_lowest = std::exchange(other.m_lowest, {});
+        m_blocks = std::exchange(other.m_blocks, {});
+        m_pool = std::exchange(other.m_pool, {});
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}
+
+ProgramList::~ProgramList()
+{
+    destroyBlocks();
+}
+
 ProgramList::InsertOutcome ProgramList::insert(int channel, const ProgramFields& fields, std::string_view name)
 {
     if (m_blocks.empty()) {
@@ -52,25 +88,29 @@ ProgramList::InsertOutcome ProgramList::insert(int channel, const ProgramFields&
         return InsertOutcome::Inserted;
     }
     std::size_t block = blockFor(channel);
-    const std::vector<int>& channels = m_blocks[block].channels;
-    std::size_t index = m_blocks[block].search(channel, Block::Bound::Lower);
-    if (index != channels.size() && channels[index] == channel)
-        return InsertOutcome::ChannelInUse;
-    if (channels.size() == kBlockSize) {
-        if (index == kBlockSize && block + 1 == m_blocks.size()) {
-            startBlock(channel, fields, name);
-            ++m_size;
-            return InsertOutcome::Inserted;
-        }
-        // The upper half's lowest channel is above channel when index is
-        // kHalfBlock, so the entry goes into the lower half then.
-        split(block);
-        if (index > kHalfBlock) {
-            ++block;
-            index -= kHalfBlock;
+    std::size_t index = lowerBound(block, channel);
+    {
+        const Block& b = *m_blocks[block];
+        if (index != b.count && b.channels[index] == channel)
+            return InsertOutcome::ChannelInUse;
+        if (b.count == kBlockSize) {
+            if (index == kBlockSize && block + 1 == m_blocks.size()) {
+                startBlock(channel, fields, name);
+                ++m_size;
+                return InsertOutcome::Inserted;
+            }
+            // The upper half's lowest channel is above channel when index is
+            // kHalfBlock, so the entry goes into the lower half then.
+            split(block);
+            if (index > kHalfBlock) {
+                ++block;
+                index -= kHalfBlock;
+            }
         }
     }
-    place(m_blocks[block], index, channel, fields, name);
+    place(*m_blocks[block], index, channel, fields, name);
+    if (index == 0)
+        m_lowest[block] = channel;  // only below the first block's lowest
     ++m_size;
     return InsertOutcome::Inserted;
 }
@@ -79,15 +119,34 @@ ProgramList::InsertOutcome ProgramList::append(int channel, const ProgramFields&
 {
     if (m_blocks.empty())
         return insert(channel, fields, name);
-    Block& last = m_blocks.back();
-    if (channel <= last.channels.back())
+    Block& last = *m_blocks.back();
+    if (channel <= last.channels[last.count - 1])
         return insert(channel, fields, name);
-    if (last.channels.size() < kBlockSize)
-        place(last, last.channels.size(), channel, fields, name);
+    if (last.count < kBlockSize)
+        place(last, last.count, channel, fields, name);
     else
         startBlock(channel, fields, name);
     ++m_size;
     return InsertOutcome::Inserted;
+}
+
+void ProgramList::appendAll(ProgramList& later)
+{
+    if (later.empty())
+        return;
+    m_lowest.reserve(m_lowest.size() + later.m_lowest.size());
+    m_blocks.reserve(m_blocks.size() + later.m_blocks.size());
+    if (!m_pool)
+        m_pool = later.m_pool;
+    else if (later.m_pool != m_pool)
+        m_pool->adopt(*later.m_pool);
+    // Nothing below throws.
+    m_lowest.insert(m_lowest.end(), later.m_lowest.begin(), later.m_lowest.end());
+    m_blocks.insert(m_blocks.end(), later.m_blocks.begin(), later.m_blocks.end());
+    m_size += later.m_size;
+    later.m_lowest.clear();
+    later.m_blocks.clear();
+    later.m_size = 0;
 }
 
 ProgramList::RemoveOutcome ProgramList::remove(int channel) noexcept
@@ -95,21 +154,25 @@ ProgramList::RemoveOutcome ProgramList::remove(int channel) noexcept
     if (m_blocks.empty())
         return RemoveOutcome::NoSuchChannel;
     const std::size_t block = blockFor(channel);
-    Block& b = m_blocks[block];
-    const std::size_t index = b.search(channel, Block::Bound::Lower);
-    if (index == b.channels.size() || b.channels[index] != channel)
+    Block& b = *m_blocks[block];
+    const std::size_t index = lowerBound(block, channel);
+    if (index == b.count || b.channels[index] != channel)
         return RemoveOutcome::NoSuchChannel;
-    if (const std::uint32_t size = b.slots[index].nameSize; size > kInlineName)
+    Slot* const slots = b.slots();
+    if (const std::uint32_t size = slots[index].nameSize; size > kInlineName)
         b.deadNames += size;
-    b.channels.erase(b.channels.begin() + static_cast<std::ptrdiff_t>(index));
-    b.slots.erase(b.slots.begin() + static_cast<std::ptrdiff_t>(index));
+    const std::size_t after = b.count - index - 1;
+    std::memmove(b.channels.data() + index, b.channels.data() + index + 1, after * sizeof(int));
+    std::memmove(slots + index, slots + index + 1, after * sizeof(Slot));
+    --b.count;
     b.mark(index / kGroup);
     --m_size;
-    if (b.channels.empty()) {
-        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(block));
-        m_lowest.erase(m_lowest.begin() + static_cast<std::ptrdiff_t>(block));
-        if (!m_lowest.empty())
-            m_lowest.front() = INT_MIN;  // the first block takes every channel below it too
+    if (b.count == 0) {
+        BlockReturn{m_pool.get()}(&b);
+        erase(m_blocks, block);
+        erase(m_lowest, block);
+    } else if (index == 0) {
+        m_lowest[block] = b.channels[0];
     }
     return RemoveOutcome::Removed;
 }
@@ -118,11 +181,12 @@ std::optional<ProgramList::Entry> ProgramList::find(int channel) const noexcept
 {
     if (m_blocks.empty())
         return std::nullopt;
-    const Block& block = m_blocks[blockFor(channel)];
-    const std::size_t index = block.search(channel, Block::Bound::Lower);
-    if (index == block.channels.size() || block.channels[index] != channel)
+    const std::size_t block = blockFor(channel);
+    const Block& b = *m_blocks[block];
+    const std::size_t index = lowerBound(block, channel);
+    if (index == b.count || b.channels[index] != channel)
         return std::nullopt;
-    return entryAt(block, index);
+    return entryAt(b, index);
 }
 
 std::optional<ProgramList::Entry> ProgramList::next(int after) const noexcept
@@ -130,13 +194,19 @@ std::optional<ProgramList::Entry> ProgramList::next(int after) const noexcept
     if (m_blocks.empty())
         return std::nullopt;
     const std::size_t block = blockFor(after);
-    const std::size_t index = m_blocks[block].search(after, Block::Bound::Upper);
-    if (index != m_blocks[block].channels.size())
-        return entryAt(m_blocks[block], index);
+    const Block& b = *m_blocks[block];
+    const std::size_t index = b.search(after, Block::Bound::Upper);
+    if (index != b.count)
+        return entryAt(b, index);
     // Every channel of a later block is at least its lowest, which is above after.
     if (block + 1 == m_blocks.size())
         return std::nullopt;
-    return entryAt(m_blocks[block + 1], 0);
+    return entryAt(*m_blocks[block + 1], 0);
+}
+
+int ProgramList::lowestChannel() const noexcept
+{
+    return m_lowest.empty() ? 0 : m_lowest.front();
 }
 
 ProgramList::const_iterator ProgramList::upperBound(int after) const noexcept
@@ -144,8 +214,8 @@ ProgramList::const_iterator ProgramList::upperBound(int after) const noexcept
     if (m_blocks.empty())
         return end();
     const std::size_t block = blockFor(after);
-    const std::size_t index = m_blocks[block].search(after, Block::Bound::Upper);
-    if (index != m_blocks[block].channels.size())
+    const std::size_t index = m_blocks[block]->search(after, Block::Bound::Upper);
+    if (index != m_blocks[block]->count)
         return {m_blocks.data() + block, index};
     // Every channel of a later block is above after (see next).
     return {m_blocks.data() + block + 1, 0};
@@ -153,13 +223,15 @@ ProgramList::const_iterator ProgramList::upperBound(int after) const noexcept
 
 int ProgramList::highestChannel() const noexcept
 {
-    return m_blocks.empty() ? 0 : m_blocks.back().channels.back();
+    return m_blocks.empty() ? 0 : m_blocks.back()->channels[m_blocks.back()->count - 1];
 }
 
 void ProgramList::clear() noexcept
 {
+    destroyBlocks();
     m_blocks.clear();
     m_lowest.clear();
+    m_pool.reset();  // its slabs go with the last list using them
     m_size = 0;
 }
 
@@ -173,7 +245,7 @@ bool operator==(const ProgramList& a, const ProgramList& b) noexcept
 
 ProgramList::Entry ProgramList::entryAt(const Block& block, std::size_t index) noexcept
 {
-    const Slot& slot = block.slots[index];
+    const Slot& slot = block.slots()[index];
     const std::string_view name = slot.nameSize <= kInlineName
         ? std::string_view(slot.inlineName, slot.nameSize)
         : std::string_view(block.names).substr(slot.nameOffset, slot.nameSize);
@@ -182,7 +254,34 @@ ProgramList::Entry ProgramList::entryAt(const Block& block, std::size_t index) n
 
 std::size_t ProgramList::blockFor(int channel) const noexcept
 {
-    return static_cast<std::size_t>(std::upper_bound(m_lowest.begin(), m_lowest.end(), channel) - m_lowest.begin()) - 1;
+    // A binary search without branches (a conditional move a step), over a
+    // directory that stays in the cache.
+    const int* base = m_lowest.data();
+    std::size_t n = m_lowest.size();
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half] <= channel ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - m_lowest.data());
+}
+
+std::size_t ProgramList::lowerBound(std::size_t block, int channel) const noexcept
+{
+    const Block& b = *m_blocks[block];
+    // Where the block's channels run without gaps up to channel, channel's
+    // place is its distance from the block's lowest. The entry is asked for
+    // at once, so that it arrives while its channel is checked.
+    const long long guess = static_cast<long long>(channel) - m_lowest[block];
+    if (guess >= 0 && guess < static_cast<long long>(kBlockSize)) {
+        const auto at = static_cast<std::size_t>(guess);
+        const auto* slot = reinterpret_cast<const char*>(b.slots() + at);
+        __builtin_prefetch(slot);
+        __builtin_prefetch(slot + sizeof(Slot) - 1);
+        if (at < b.count && b.channels[at] == channel)
+            return at;
+    }
+    return b.search(channel, Block::Bound::Lower);
 }
 
 void ProgramList::reserveBlock()
@@ -196,32 +295,32 @@ void ProgramList::reserveBlock()
     }
 }
 
+ProgramList::NewBlock ProgramList::newBlock()
+{
+    BlockPool& storage = pool();
+    return NewBlock(std::construct_at(static_cast<Block*>(storage.take())), BlockReturn{&storage});
+}
+
 void ProgramList::place(
     Block& block, std::size_t index, int channel, const ProgramFields& fields, std::string_view name)
 {
     // Everything that can throw comes first; the entry goes in only after.
+    Slot* const slots = block.slots();
     const bool inlineName = name.size() <= kInlineName;
     if (!inlineName && block.deadNames > block.names.size() / 2) {
         std::string names;
         std::vector<std::uint32_t> offsets;
-        packNames(block, 0, block.slots.size(), names, offsets);
+        packNames(block, 0, block.count, names, offsets);
         auto offset = offsets.begin();
-        for (Slot& slot : block.slots) {
-            if (slot.nameSize > kInlineName)
-                slot.nameOffset = *offset++;
+        for (std::size_t i = 0; i < block.count; ++i) {
+            if (slots[i].nameSize > kInlineName)
+                slots[i].nameOffset = *offset++;
         }
         block.names.swap(names);
         block.deadNames = 0;
     }
     if (!inlineName && name.size() > UINT32_MAX - block.names.size())
         throw std::bad_alloc();
-    if (block.channels.size() == block.channels.capacity()) {
-        const std::size_t capacity = std::min(kBlockSize, std::max<std::size_t>(16, block.channels.capacity() * 2));
-        block.channels.reserve(capacity);
-        block.slots.reserve(capacity);
-    } else if (block.slots.size() == block.slots.capacity()) {
-        block.slots.reserve(block.channels.capacity());
-    }
     Slot slot;
     slot.fields = fields;
     slot.nameSize = static_cast<std::uint32_t>(name.size());
@@ -231,71 +330,74 @@ void ProgramList::place(
         slot.nameOffset = static_cast<std::uint32_t>(block.names.size());
         block.names.append(name);
     }
-    block.channels.insert(block.channels.begin() + static_cast<std::ptrdiff_t>(index), channel);
-    block.slots.insert(block.slots.begin() + static_cast<std::ptrdiff_t>(index), slot);
+    const std::size_t after = block.count - index;
+    std::memmove(block.channels.data() + index + 1, block.channels.data() + index, after * sizeof(int));
+    std::memmove(slots + index + 1, slots + index, after * sizeof(Slot));
+    block.channels[index] = channel;
+    std::memcpy(slots + index, &slot, sizeof(Slot));
+    ++block.count;
     block.mark(index / kGroup);
 }
 
 void ProgramList::startBlock(int channel, const ProgramFields& fields, std::string_view name)
 {
     reserveBlock();
-    Block block;
-    block.channels.reserve(kBlockSize);
-    block.slots.reserve(kBlockSize);
+    NewBlock block = newBlock();
     // Names like the last block's, so that a block being filled rarely grows.
     if (!m_blocks.empty()) {
-        const std::size_t last = m_blocks.back().names.size();
-        block.names.reserve(last + last / 8);
+        const std::size_t last = m_blocks.back()->names.size();
+        block->names.reserve(last + last / 8);
     }
-    place(block, 0, channel, fields, name);
+    place(*block, 0, channel, fields, name);
     // Nothing below throws: room for both was made above.
-    m_lowest.push_back(m_blocks.empty() ? INT_MIN : channel);
-    m_blocks.push_back(std::move(block));
+    m_lowest.push_back(channel);
+    m_blocks.push_back(block.release());
 }
 
 void ProgramList::split(std::size_t index)
 {
     reserveBlock();
-    Block& lower = m_blocks[index];
-    Block upper;
-    upper.channels.reserve(kBlockSize);
-    upper.slots.reserve(kBlockSize);
-    upper.channels.assign(lower.channels.begin() + kHalfBlock, lower.channels.end());
-    upper.slots.assign(lower.slots.begin() + kHalfBlock, lower.slots.end());
+    Block& lower = *m_blocks[index];
+    NewBlock upper = newBlock();
+    upper->count = static_cast<std::uint32_t>(lower.count - kHalfBlock);
+    std::memcpy(upper->channels.data(), lower.channels.data() + kHalfBlock, upper->count * sizeof(int));
+    std::memcpy(upper->slots(), lower.slots() + kHalfBlock, upper->count * sizeof(Slot));
     std::vector<std::uint32_t> offsets;
-    packNames(lower, kHalfBlock, lower.slots.size(), upper.names, offsets);
+    packNames(lower, kHalfBlock, lower.count, upper->names, offsets);
     auto offset = offsets.begin();
-    for (Slot& slot : upper.slots) {
-        if (slot.nameSize > kInlineName)
-            slot.nameOffset = *offset++;
+    Slot* const upperSlots = upper->slots();
+    for (std::size_t i = 0; i < upper->count; ++i) {
+        if (upperSlots[i].nameSize > kInlineName)
+            upperSlots[i].nameOffset = *offset++;
     }
-    upper.mark(0);
+    upper->mark(0);
     std::string lowerNames;
     packNames(lower, 0, kHalfBlock, lowerNames, offsets);
     // Nothing below throws: the lower half keeps its entries and sheds the
     // rest to the new block.
-    lower.channels.resize(kHalfBlock);
-    lower.slots.resize(kHalfBlock);
+    lower.count = kHalfBlock;
     offset = offsets.begin();
-    for (Slot& slot : lower.slots) {
-        if (slot.nameSize > kInlineName)
-            slot.nameOffset = *offset++;
+    Slot* const lowerSlots = lower.slots();
+    for (std::size_t i = 0; i < lower.count; ++i) {
+        if (lowerSlots[i].nameSize > kInlineName)
+            lowerSlots[i].nameOffset = *offset++;
     }
     lower.names.swap(lowerNames);
     lower.deadNames = 0;
     lower.mark(0);
     const auto at = static_cast<std::ptrdiff_t>(index) + 1;
-    m_lowest.insert(m_lowest.begin() + at, upper.channels.front());
-    m_blocks.insert(m_blocks.begin() + at, std::move(upper));  // invalidates lower
+    m_lowest.insert(m_lowest.begin() + at, upper->channels[0]);
+    m_blocks.insert(m_blocks.begin() + at, upper.release());
 }
 
 void ProgramList::packNames(
     const Block& from, std::size_t first, std::size_t last, std::string& names, std::vector<std::uint32_t>& offsets)
 {
+    const Slot* const slots = from.slots();
     std::size_t total = 0;
     std::size_t count = 0;
     for (std::size_t i = first; i < last; ++i) {
-        if (const std::uint32_t size = from.slots[i].nameSize; size > kInlineName) {
+        if (const std::uint32_t size = slots[i].nameSize; size > kInlineName) {
             total += size;
             ++count;
         }
@@ -305,7 +407,7 @@ void ProgramList::packNames(
     offsets.clear();
     offsets.reserve(count);
     for (std::size_t i = first; i < last; ++i) {
-        const Slot& slot = from.slots[i];
+        const Slot& slot = slots[i];
         if (slot.nameSize > kInlineName) {
             offsets.push_back(static_cast<std::uint32_t>(names.size()));
             names.append(from.names, slot.nameOffset, slot.nameSize);
@@ -313,29 +415,74 @@ void ProgramList::packNames(
     }
 }
 
+void ProgramList::destroyBlocks() noexcept
+{
+    // Storage shared with a sibling goes back for it to use; otherwise the
+    // slabs go with the pool.
+    const bool shared = m_pool && m_pool.use_count() > 1;
+    for (Block* block : m_blocks) {
+        if (shared)
+            BlockReturn{m_pool.get()}(block);
+        else
+            std::destroy_at(block);
+    }
+}
+
+BlockPool& ProgramList::pool()
+{
+    if (!m_pool)
+        m_pool = std::make_shared<BlockPool>(sizeof(Block));
+    return *m_pool;
+}
+
+ProgramList ProgramList::sibling()
+{
+    pool();
+    ProgramList list;
+    list.m_pool = m_pool;
+    return list;
+}
+
+ProgramList::Slot* ProgramList::Block::slots() noexcept
+{
+    return std::launder(reinterpret_cast<Slot*>(slotBytes.data()));
+}
+
+const ProgramList::Slot* ProgramList::Block::slots() const noexcept
+{
+    return std::launder(reinterpret_cast<const Slot*>(slotBytes.data()));
+}
+
 std::size_t ProgramList::Block::search(int channel, Bound bound) const noexcept
 {
-    // The last group whose first channel is not above channel (or below it,
-    // for Lower); the answer is in that group or right after it.
-    const std::size_t groups = (channels.size() + kGroup - 1) / kGroup;
+    // The last group whose first channel is below channel (not above it, for
+    // Upper): the answer is in that group or right after it. Counted, not
+    // searched, so there is no branch to mispredict.
+    const std::size_t groups = (count + kGroup - 1) / kGroup;
     std::size_t group = 0;
     if (bound == Bound::Lower) {
-        while (group + 1 < groups && marks[group + 1] < channel)
-            ++group;
+        for (std::size_t g = 1; g < kMarks; ++g)
+            group += static_cast<std::size_t>((g < groups) & (marks[g] < channel));
     } else {
-        while (group + 1 < groups && marks[group + 1] <= channel)
-            ++group;
+        for (std::size_t g = 1; g < kMarks; ++g)
+            group += static_cast<std::size_t>((g < groups) & (marks[g] <= channel));
     }
-    const auto first = channels.begin() + static_cast<std::ptrdiff_t>(group * kGroup);
-    const auto last = channels.begin() + static_cast<std::ptrdiff_t>(std::min(channels.size(), (group + 1) * kGroup));
-    const auto at
-        = bound == Bound::Lower ? std::lower_bound(first, last, channel) : std::upper_bound(first, last, channel);
-    return static_cast<std::size_t>(at - channels.begin());
+    const std::size_t first = group * kGroup;
+    const std::size_t last = std::min<std::size_t>(count, first + kGroup);
+    std::size_t index = first;
+    if (bound == Bound::Lower) {
+        for (std::size_t i = first; i < last; ++i)
+            index += static_cast<std::size_t>(channels[i] < channel);
+    } else {
+        for (std::size_t i = first; i < last; ++i)
+            index += static_cast<std::size_t>(channels[i] <= channel);
+    }
+    return index;
 }
 
 void ProgramList::Block::mark(std::size_t from) noexcept
 {
     // Only the groups in use are ever searched.
-    for (std::size_t first = from * kGroup; first < channels.size(); first += kGroup)
+    for (std::size_t first = from * kGroup; first < count; first += kGroup)
         marks[first / kGroup] = channels[first];
 }

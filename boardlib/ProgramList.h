@@ -1,35 +1,47 @@
 #pragma once
 // The program list in memory: entries keyed and ordered by channel number.
 //
-// The entries lie in channel order in blocks of at most kBlockSize: each
-// block keeps its channels in one array and the entries (fields and name) in
-// a second, in the same order. A name of up to kInlineName bytes lies in its
-// entry; a longer one in the block's name storage. A directory, one array of
-// each block's lowest channel, finds the block. So a lookup is a binary
-// search over a few kilobytes, two over a cache line each and one read of the
-// entry: O(log n). insert and remove are O(log n) plus moving at most one
-// block's entries (kBlockSize, a constant). When a block splits (at most once
-// in kBlockSize / 2 inserts into it) or empties, the blocks after it in the
-// directory move by one place too: n / kBlockSize headers of about 130
-// bytes, so amortised O(n / kBlockSize^2) per insert, a few bytes a call at
-// 100k entries and about 1 KiB at 1M (bench/ BM_SetRandomOrder measures it);
-// a pointer per block would make that cheaper and every lookup slower.
+// The entries lie in channel order in blocks of at most kBlockSize. A block
+// is one piece of memory from the list's BlockPool: its channels in one
+// array and the entries (fields and name) in a second, in the same order. A
+// name of up to kInlineName bytes lies in its entry; a longer one in the
+// block's name storage. The directory is two arrays: each block's lowest
+// channel (a few kilobytes of ints, searched without branches) and a pointer
+// to each block.
+//
+// A lookup is a binary search of the directory, then one look at the block:
+// where the block's channels run without gaps (as they mostly do), the
+// entry's place is its channel's distance from the block's lowest one, so the
+// entry is fetched at once, together with the channel that confirms it.
+// Otherwise the block's marks (each 16th channel) and one group of 16
+// channels are searched. Either way O(log n), with one or three waits for
+// memory on a large list. insert and remove are O(log n) plus moving at most
+// one block's entries (kBlockSize, a constant). When a block splits (at most
+// once in kBlockSize / 2 inserts into it) or empties, the directory entries
+// after it move by one place: n / kBlockSize entries of 12 bytes, so
+// amortised O(n / kBlockSize^2) per insert, a few bytes a call at 1M
+// entries (bench/ BM_SetRandomOrder measures it).
 // Appending above the highest channel (as a store is read) is amortised O(1)
 // and fills each block to the brim.
 //
-// A block emptied by removals is freed; blocks are not merged otherwise.
-// The long names of one block must stay below 4 GiB in all; insert throws
-// std::bad_alloc beyond that.
+// A block emptied by removals goes back to the pool; blocks are not merged
+// otherwise. The long names of one block must stay below 4 GiB in all;
+// insert throws std::bad_alloc beyond that. A list is used by one thread at
+// a time; lists on different threads are independent, siblings included
+// (their shared pool takes a lock).
 
+#include "boardlib/BlockPool.h"
 #include "boardlib/ProgramFields.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 struct TunProgDataTag;
@@ -64,18 +76,27 @@ private:
             std::uint32_t nameOffset;      // into Block::names, for longer names
         };
     };
+    static_assert(std::is_trivially_copyable_v<Slot>);
     // The channels come in groups of kGroup; a block's marks hold each
     // group's first channel, so a search reads the marks' one cache line and
     // then one group's, not the whole channel array.
     static constexpr std::size_t kGroup = 16;
     static constexpr std::size_t kMarks = kBlockSize / kGroup;
     struct Block {
-        std::array<int, kMarks> marks;  // channels[g * kGroup] for the groups in use
-        std::vector<int> channels;      // ascending
-        std::vector<Slot> slots;        // channels[i]'s entry at slots[i]
-        std::string names;              // the long names' bytes, in no particular order
-        std::size_t deadNames = 0;      // bytes of names no slot refers to any more
+        // The arrays are left uninitialised: only [0, count) is ever read.
+        Block() noexcept {}  // NOLINT(modernize-use-equals-default): = default would zero the arrays
 
+        std::uint32_t count = 0;
+        std::uint32_t deadNames = 0;    // bytes of names no slot refers to any more
+        std::array<int, kMarks> marks{};  // channels[g * kGroup] for the groups in use
+        std::string names;              // the long names' bytes, in no particular order
+        alignas(64) std::array<int, kBlockSize> channels;  // ascending
+        // channels[i]'s entry, as raw storage: slots are copied in and moved
+        // about with memcpy and memmove (Slot is trivially copyable).
+        alignas(64) std::array<std::byte, kBlockSize * sizeof(Slot)> slotBytes;
+
+        Slot* slots() noexcept;
+        const Slot* slots() const noexcept;
         // The index of the first channel not below channel, of the first
         // channel above it with Bound::Upper.
         enum class Bound { Lower, Upper };
@@ -83,6 +104,14 @@ private:
         // Brings the marks up to date from group `from` on.
         void mark(std::size_t from) noexcept;
     };
+    static_assert(sizeof(Block) % BlockPool::kAlignment == 0);
+    // A block being built, not yet in the directory: back to the pool if
+    // anything fails.
+    struct BlockReturn {
+        BlockPool* pool;
+        void operator()(Block* block) const noexcept;
+    };
+    using NewBlock = std::unique_ptr<Block, BlockReturn>;
 
 public:
     // In ascending channel order.
@@ -102,16 +131,36 @@ public:
 
     private:
         friend class ProgramList;
-        const_iterator(const Block* block, std::size_t index) noexcept : m_block(block), m_index(index) {}
-        const Block* m_block = nullptr;
+        const_iterator(Block* const* block, std::size_t index) noexcept : m_block(block), m_index(index) {}
+        Block* const* m_block = nullptr;
         std::size_t m_index = 0;
     };
+
+    ProgramList() noexcept = default;
+    ProgramList(ProgramList&& other) noexcept;
+    ProgramList& operator=(ProgramList&& other) noexcept;
+    ProgramList(const ProgramList&) = delete;
+    ProgramList& operator=(const ProgramList&) = delete;
+    ~ProgramList();
 
     // Adds an entry under channel unless that channel is taken; an existing
     // entry is never overwritten. Throws std::bad_alloc (list unchanged).
     InsertOutcome insert(int channel, const ProgramFields& fields, std::string_view name);
     // Like insert, but cheap when channel is above every channel so far.
     InsertOutcome append(int channel, const ProgramFields& fields, std::string_view name);
+    // Moves every entry of later, whose lowest channel is above this list's
+    // highest, to this list's end, in O(blocks); later is left empty. later
+    // is a sibling of this list, or the only list using its storage. Throws
+    // std::bad_alloc (both unchanged).
+    void appendAll(ProgramList& later);
+    // A hint: about `entries` more entries will be appended. Throws
+    // std::bad_alloc.
+    void expect(std::size_t entries) { pool().expect(entries / kBlockSize + 1); }
+    // An empty list that takes its blocks from the same storage as this one,
+    // so that lists filled on several threads at once and then joined with
+    // appendAll share their slabs (and their huge pages). Throws
+    // std::bad_alloc.
+    ProgramList sibling();
     RemoveOutcome remove(int channel) noexcept;
     // The entry of channel.
     std::optional<Entry> find(int channel) const noexcept;
@@ -120,9 +169,16 @@ public:
 
     std::size_t size() const noexcept { return m_size; }
     bool empty() const noexcept { return m_size == 0; }
+    // The lowest channel number, 0 for an empty list.
+    int lowestChannel() const noexcept;
     // The highest channel number, 0 for an empty list.
     int highestChannel() const noexcept;
     void clear() noexcept;
+
+    // The list's blocks, for splitting the work over whole blocks: how many
+    // there are, and where block number `block` (blockCount(): the end) begins.
+    std::size_t blockCount() const noexcept { return m_blocks.size(); }
+    const_iterator blockStart(std::size_t block) const noexcept { return {m_blocks.data() + block, 0}; }
 
     const_iterator begin() const noexcept { return {m_blocks.data(), 0}; }
     // The first entry with a channel above `after` (end() when none is).
@@ -133,11 +189,16 @@ public:
 
 private:
     static Entry entryAt(const Block& block, std::size_t index) noexcept;
-    // The index of the block that holds channel if any entry does. The list
+    // The index of the block that holds channel if any entry does: the last
+    // one whose lowest channel is not above channel, or the first. The list
     // is not empty.
     std::size_t blockFor(int channel) const noexcept;
+    // The index in block (number `block` in the directory) of the first
+    // channel not below channel.
+    std::size_t lowerBound(std::size_t block, int channel) const noexcept;
     // Makes room for one more block in the directory.
     void reserveBlock();
+    NewBlock newBlock();
     // Puts the entry at index of block, which has room for it.
     static void place(Block& block, std::size_t index, int channel, const ProgramFields& fields, std::string_view name);
     // A new block after the last one, holding the entry alone.
@@ -148,11 +209,12 @@ private:
     // closing up the gaps; offsets gets each one's new place, in order.
     static void packNames(const Block& from, std::size_t first, std::size_t last, std::string& names,
         std::vector<std::uint32_t>& offsets);
+    void destroyBlocks() noexcept;
+    BlockPool& pool();
 
-    // m_lowest[i] is a lower bound of block i's channels and above every
-    // channel of block i - 1; m_lowest[0] is INT_MIN, so every channel has a
-    // block to go in. No block is empty.
+    // m_lowest[i] is the lowest channel of block m_blocks[i]; no block is empty.
     std::vector<int> m_lowest;
-    std::vector<Block> m_blocks;
+    std::vector<Block*> m_blocks;
+    std::shared_ptr<BlockPool> m_pool;  // made with the first block; shared by siblings
     std::size_t m_size = 0;
 };

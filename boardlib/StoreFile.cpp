@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -40,7 +43,7 @@ bool linksUnsupported(int error)
 
 }  // namespace
 
-UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome)
+UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome, off_t* size)
 {
     // O_NONBLOCK: a FIFO must not hang the open (and a device is refused
     // below before anything is read from it). O_NOFOLLOW: the path was
@@ -57,6 +60,8 @@ UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome
     } else if (info.st_size > static_cast<off_t>(kMaxStoreBytes)) {
         outcome = ReadOutcome::TooLarge;
         fd.reset();
+    } else if (size) {
+        *size = info.st_size;
     }
     return fd;
 }
@@ -67,13 +72,99 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
     const UniqueFd fd = openForReading(path, outcome);
     if (!fd.isOpen())
         return outcome;
+    std::size_t total = 0;
+    outcome = readRange(fd.get(), 0, kToTheEnd, sink, total);
+    return outcome == ReadOutcome::Read && total == 0 ? ReadOutcome::Empty : outcome;
+}
 
+StoreFile::ReadOutcome StoreFile::read(const std::string& path, const std::vector<Sink*>& sinks)
+{
+    ReadOutcome outcome = ReadOutcome::Read;
+    off_t size = 0;
+    const UniqueFd fd = openForReading(path, outcome, &size);
+    if (!fd.isOpen())
+        return outcome;
+    const std::size_t ranges
+        = std::clamp<std::size_t>(static_cast<std::size_t>(size) / kMinRangeBytes, 1, std::max<std::size_t>(1, sinks.size()));
+    // Range k is [starts[k], starts[k + 1]); the last one runs to the end of
+    // the file, however far that is by then.
+    std::vector<off_t> starts(ranges + 1, 0);
+    for (std::size_t k = 1; k < ranges; ++k) {
+        const auto nominal = static_cast<off_t>(static_cast<std::size_t>(size) / ranges * k);
+        starts[k] = std::max(starts[k - 1], lineStart(fd.get(), nominal, size));
+    }
+    starts[ranges] = kToTheEnd;
+
+    struct Result {
+        ReadOutcome outcome = ReadOutcome::Read;
+        std::size_t total = 0;
+        std::exception_ptr thrown;
+    };
+    std::vector<Result> results(ranges);
+    const auto run = [&](std::size_t k) noexcept {
+        try {
+            const off_t end = starts[k + 1];
+            if (end != kToTheEnd && end == starts[k])
+                return;  // nothing in this range
+            sinks[k]->expect(end == kToTheEnd ? static_cast<std::size_t>(size - std::min(size, starts[k]))
+                                              : static_cast<std::size_t>(end - starts[k]));
+            results[k].outcome = readRange(fd.get(), starts[k], end, *sinks[k], results[k].total);
+        } catch (...) {
+            results[k].thrown = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(ranges);
+        std::size_t started = 1;
+        for (; started < ranges; ++started) {
+            try {
+                threads.emplace_back(run, started);
+            } catch (const std::system_error&) {
+                break;  // the rest is read here
+            }
+        }
+        run(0);
+        for (std::size_t k = started; k < ranges; ++k)
+            run(k);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    std::size_t total = 0;
+    for (const Result& result : results) {
+        if (result.thrown)
+            std::rethrow_exception(result.thrown);
+        if (result.outcome != ReadOutcome::Read)
+            return result.outcome;
+        total += result.total;
+    }
+    return total == 0 ? ReadOutcome::Empty : ReadOutcome::Read;
+}
+
+off_t StoreFile::lineStart(int fd, off_t at, off_t size)
+{
+    char window[4096];
+    for (off_t from = at - 1; from < size;) {
+        const ssize_t got = ::pread(fd, window, sizeof window, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return size;  // the range readers meet the error or the end themselves
+        if (const auto* newline = static_cast<const char*>(std::memchr(window, '\n', static_cast<std::size_t>(got))))
+            return from + (newline - window) + 1;
+        from += got;
+    }
+    return size;
+}
+
+StoreFile::ReadOutcome StoreFile::readRange(int fd, off_t begin, off_t end, Sink& sink, std::size_t& total)
+{
     // The buffer holds the unfinished line at its front and fills up behind
     // it; everything up to the last "\n" goes to the sink.
     std::size_t capacity = kReadChunk;
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
-    std::size_t total = 0;  // the size says nothing about a file that grows
+    total = 0;  // the size says nothing about a file that grows
     while (true) {
         if (used == capacity) {
             // A line longer than the buffer: make room for all of it.
@@ -82,7 +173,13 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
             buffer = std::move(larger);
             capacity *= 2;
         }
-        const ssize_t got = ::read(fd.get(), buffer.get() + used, capacity - used);
+        const off_t at = begin + static_cast<off_t>(total);
+        std::size_t wanted = capacity - used;
+        if (end != kToTheEnd)
+            wanted = std::min(wanted, static_cast<std::size_t>(end - at));
+        if (wanted == 0)
+            break;
+        const ssize_t got = ::pread(fd, buffer.get() + used, wanted, at);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -91,7 +188,7 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
         if (got == 0)
             break;
         total += static_cast<std::size_t>(got);
-        if (total > kMaxStoreBytes)
+        if (static_cast<std::size_t>(begin) + total > kMaxStoreBytes)
             return ReadOutcome::TooLarge;
         // The kept part has no "\n": only the new bytes can end a line.
         const auto* lastNewline
@@ -105,8 +202,6 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
         std::memmove(buffer.get(), buffer.get() + lines, used - lines);
         used -= lines;
     }
-    if (total == 0)
-        return ReadOutcome::Empty;
     if (used != 0 && !sink.take(std::string_view(buffer.get(), used)))
         return ReadOutcome::Refused;
     return ReadOutcome::Read;
@@ -263,7 +358,7 @@ bool StoreFile::writeAll(int fd, Source& source)
             flushed = written;
         }
     }
-    return true;
+    return !source.failed();
 }
 
 bool StoreFile::writeAll(int fd, std::string_view text)

@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class StoreFile {
 public:
@@ -50,6 +51,9 @@ public:
         // The next piece of the text, never empty until the text is complete;
         // then the empty view. A piece stays valid until the next call.
         virtual std::string_view next() noexcept = 0;
+        // Whether the text stopped short (next() gave the empty view before
+        // the text was complete, say for want of memory): nothing is saved then.
+        virtual bool failed() const noexcept { return false; }
 
     protected:
         Source() = default;
@@ -66,6 +70,8 @@ public:
     class Sink {
     public:
         virtual bool take(std::string_view piece) = 0;
+        // A hint, before the first piece: about how many bytes will come.
+        virtual void expect(std::size_t bytes) { (void)bytes; }
 
     protected:
         Sink() = default;
@@ -94,6 +100,18 @@ public:
     // Feeds the file at path to sink. Throws std::bad_alloc (from its buffer
     // or from sink), having fed sink a part of the file or nothing.
     static ReadOutcome read(const std::string& path, Sink& sink);
+    // The same with the file cut into up to sinks.size() ranges of whole
+    // lines, each at least kMinRangeBytes (so a small file is one range), and
+    // read at once on threads of their own: the first range, which holds the
+    // first line, goes to sinks[0] on the calling thread, the next to
+    // sinks[1], and so on; each sink sees its range as read would show it
+    // that text alone, and sinks beyond the ranges get nothing. The outcome
+    // is the one of the first range, in the file's order, that is not Read
+    // (Empty only for a file of 0 bytes), or Read; when that range's sink
+    // threw, the exception is thrown here. Every thread is joined before it
+    // returns. The sinks must be independent of each other.
+    static ReadOutcome read(const std::string& path, const std::vector<Sink*>& sinks);
+    static constexpr std::size_t kMinRangeBytes = std::size_t{1} << 20;
     // Makes the text that source produces the store's whole content, or
     // leaves the store as it was.
     // Throws std::bad_alloc before touching the filesystem only.
@@ -104,7 +122,14 @@ public:
 private:
     // Opens the store for reading: the descriptor, or none with outcome set
     // to Missing or Unreadable. Every check on what the path names lives here.
-    static UniqueFd openForReading(const std::string& path, ReadOutcome& outcome);
+    static UniqueFd openForReading(const std::string& path, ReadOutcome& outcome, off_t* size = nullptr);
+    // Feeds sink the bytes of fd from begin up to end, or to the end of the
+    // file when end is kToTheEnd; total gets how many were read.
+    static constexpr off_t kToTheEnd = -1;
+    static ReadOutcome readRange(int fd, off_t begin, off_t end, Sink& sink, std::size_t& total);
+    // Where the line after the one holding byte `at` - 1 begins: the range
+    // boundary nearest above at, or size.
+    static off_t lineStart(int fd, off_t at, off_t size);
     // Gives the temporary file the old store's owner and group where they
     // differ from ours; false only when root could not.
     bool keepOwner(int fd, const struct stat* old);

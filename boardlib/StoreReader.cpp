@@ -160,6 +160,13 @@ bool StoreReader::take(std::string_view piece)
     return true;
 }
 
+void StoreReader::expect(std::size_t bytes)
+{
+    // Most lines take about 100 bytes; a few blocks more or less only move
+    // where the list's storage grows.
+    m_list.expect(bytes / 100);
+}
+
 std::optional<ProgramList> StoreReader::finish()
 {
     if (m_stage == Stage::Malformed)

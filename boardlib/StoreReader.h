@@ -13,11 +13,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class StoreReader final : public StoreFile::Sink {
 public:
+    // Where the text starts: at the header row, or (for a later range of the
+    // store, see StoreFile::read) at an entry's line.
+    enum class Start { Header, Entries };
+    // The entries go into list (empty), which may be a sibling of others'
+    // (see ProgramList::sibling).
+    explicit StoreReader(Start start = Start::Header, ProgramList list = {}) noexcept
+        : m_stage(start == Start::Header ? Stage::Header : Stage::Lines),
+          m_list(std::move(list))
+    {}
+
     // False once the text is malformed. Throws std::bad_alloc.
     bool take(std::string_view piece) override;
+    void expect(std::size_t bytes) override;
     // The list of the text taken so far (no piece: the empty list), or
     // std::nullopt when it was malformed. Called once, after the last take.
     std::optional<ProgramList> finish();
@@ -38,7 +50,7 @@ private:
     // refuse(), noting the fault at line m_line.
     bool refuse(std::string reason);
 
-    Stage m_stage = Stage::Header;
+    Stage m_stage;
     ProgramList m_list;
     std::string m_name;  // an escaped name, unescaped; reused for every line
     std::size_t m_line = 0;  // the line read last

@@ -80,7 +80,15 @@ void CString::assign(std::string_view text)
         Empty();
         return;
     }
-    // text may point into this string's own slot: build the new slot first.
+    if (m_handle != 0 && table().refCount(m_handle) == 1) {
+        // The only reference: write over its text in place, keeping its buffer
+        // when that is large enough (no allocation). std::string::assign copes
+        // with text that lies inside that same string.
+        table().text(m_handle).assign(text);
+        return;
+    }
+    // Shared (copy-on-write) or empty: a new slot. text may point into this
+    // string's own slot, so the new slot is built before the old is released.
     const std::uint32_t fresh = table().create(text);
     table().release(m_handle);
     m_handle = fresh;

@@ -4,7 +4,9 @@
 // A CString is exactly one 32-bit handle into the process's string table, so
 // that a record holding one keeps its fixed layout on a 64-bit build. Copies
 // share the text (reference counting); the first write to a shared string
-// copies it (copy-on-write). Handle 0 is the one shared empty string, which
+// copies it (copy-on-write); assigning text to a string that holds the only
+// reference to its text writes over it in place, keeping its handle and, where
+// it is large enough, its buffer. Handle 0 is the one shared empty string, which
 // is never freed. The table is not thread-safe: all strings live on the one
 // UI thread, as do the board library's calls.
 

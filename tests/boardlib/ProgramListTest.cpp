@@ -163,4 +163,51 @@ TEST(ProgramListTest, NamesAtTheInlineLimitAndFarBeyond)
     expectSame(list, model);
 }
 
+TEST(ProgramListTest, ListsJoinedInOrderAgreeWithOneList)
+{
+    // Three siblings (sharing storage, as a store's ranges are read) and one
+    // list of its own, joined in channel order, then changed all over.
+    ProgramList first;
+    std::vector<ProgramList> later;
+    later.push_back(first.sibling());
+    later.push_back(first.sibling());
+    later.emplace_back();
+    std::map<int, Model> model;
+    const int ranges[][2] = {{1, 1000}, {1001, 1001}, {1500, 4000}, {4001, 9000}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        ProgramList& list = k == 0 ? first : later[k - 1];
+        for (int channel = ranges[k][0]; channel <= ranges[k][1]; ++channel) {
+            const Model entry{fieldsFor(channel), nameFor(channel, k)};
+            model.emplace(channel, entry);
+            ASSERT_EQ(list.append(channel, entry.fields, entry.name), ProgramList::InsertOutcome::Inserted);
+        }
+    }
+    for (ProgramList& list : later) {
+        first.appendAll(list);
+        EXPECT_TRUE(list.empty());
+    }
+    expectSame(first, model);
+    EXPECT_EQ(first.lowestChannel(), 1);
+
+    Lcg random(7);
+    for (int step = 0; step < 20'000; ++step) {
+        const int channel = static_cast<int>(random.next() % 9100) + 1;
+        if (random.next() % 2 == 0) {
+            model.erase(channel);
+            first.remove(channel);
+        } else {
+            const Model entry{fieldsFor(channel), nameFor(channel, 9)};
+            const bool added = model.emplace(channel, entry).second;
+            ASSERT_EQ(first.insert(channel, entry.fields, entry.name) == ProgramList::InsertOutcome::Inserted, added);
+        }
+    }
+    expectSame(first, model);
+    later.clear();  // the siblings go; the storage stays with the joined list
+    for (auto it = model.begin(); it != model.end(); it = model.erase(it))
+        ASSERT_EQ(first.remove(it->first), ProgramList::RemoveOutcome::Removed);
+    EXPECT_TRUE(first.empty());
+    ASSERT_EQ(first.insert(3, fieldsFor(3), "again"), ProgramList::InsertOutcome::Inserted);
+    EXPECT_EQ(first.find(3)->name, "again");
+}
+
 }  // namespace

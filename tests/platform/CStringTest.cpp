@@ -89,6 +89,37 @@ TEST(CString, WritingToAnUnsharedStringKeepsItsTextRight)
     EXPECT_EQ(s, "baba");
 }
 
+TEST(CString, AssigningToTheOnlyReferenceReusesItsSlotAndBuffer)
+{
+    const std::size_t live = liveStrings();
+    {
+        CString s("a name well over fifteen bytes, so it lives on the heap");
+        const std::uint32_t handle = s.handle();
+        const char* buffer = s.GetString();
+        s = "a shorter name, still past fifteen";
+        EXPECT_EQ(s, "a shorter name, still past fifteen");
+        EXPECT_EQ(s.handle(), handle);
+        EXPECT_EQ(s.GetString(), buffer);  // large enough: no new allocation
+        s = std::string_view(s.view()).substr(2, 7);  // its own text
+        EXPECT_EQ(s, "shorter");
+        EXPECT_EQ(s.handle(), handle);
+        s = std::string(300, 'x');  // larger than the buffer: it grows, same slot
+        EXPECT_EQ(s.view(), std::string(300, 'x'));
+        EXPECT_EQ(s.handle(), handle);
+        EXPECT_EQ(refs(s), 1u);
+        EXPECT_EQ(liveStrings(), live + 1);
+
+        // Shared: the write goes to a new slot and the sharer keeps its text.
+        const CString sharer(s);
+        s = "changed";
+        EXPECT_NE(s.handle(), sharer.handle());
+        EXPECT_EQ(sharer.view(), std::string(300, 'x'));
+        EXPECT_EQ(refs(sharer), 1u);
+        EXPECT_EQ(refs(s), 1u);
+    }
+    EXPECT_EQ(liveStrings(), live);
+}
+
 TEST(CString, SelfAssignmentKeepsTextAndCount)
 {
     const std::size_t live = liveStrings();
