@@ -1,11 +1,11 @@
 #include "app/EditorDlg.h"
 
 #include "board/DvbBoard.h"
-#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/CDataExchange.h"
 #include "platform/classlib/CPaintDC.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/DDX.h"
+#include "platform/classlib/WindowServices.h"
 
 CEditorDlg::CEditorDlg(CWnd* pParent)
     : CDialog(IDD, pParent),
@@ -33,8 +33,7 @@ CEditorDlg::CEditorDlg(CWnd* pParent)
       m_nVideoPID(0),
       m_nChannel(0),
       m_hIcon(AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr)
-{
-}
+{}
 
 const MessageMap* CEditorDlg::GetMessageMap() const
 {

@@ -14,9 +14,9 @@
 // then record calls, counts, reloads and saves, last close. The dialog ends
 // only through OK, which is enabled only while the board is closed.
 
+#include "platform/base/CString.h"
 #include "platform/classlib/CButton.h"
 #include "platform/classlib/CDialog.h"
-#include "platform/base/CString.h"
 #include "record/TunProgDataTag.h"
 #include "res/resource.h"
 

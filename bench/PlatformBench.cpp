@@ -2,12 +2,12 @@
 // decimal parsing; and one UpdateData pass each way over the editor's dialog.
 
 #include "app/EditorDlg.h"
-#include "platform/classlib/AfxBackend.h"
-#include "platform/base/CString.h"
-#include "platform/base/DecimalText.h"
-#include "platform/window/DialogWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/QueueScript.h"
+#include "platform/base/CString.h"
+#include "platform/base/DecimalText.h"
+#include "platform/classlib/AfxBackend.h"
+#include "platform/window/DialogWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +62,12 @@ BENCHMARK(stringFormat);
 void parseDecimalTexts(benchmark::State& state)
 {
     constexpr std::array<std::string_view, 6> texts = {
-        "0", "  11953000\t", "+65535", "-2147483648", "4294967296", "12a",
+        "0",
+        "  11953000\t",
+        "+65535",
+        "-2147483648",
+        "4294967296",
+        "12a",
     };
     for (auto _ : state) {
         for (const std::string_view text : texts)

@@ -38,22 +38,22 @@
 // The codes are stable: stored in scripts and shown to users as numbers.
 enum DVBErrReturn : std::uint32_t {
     DVB_OK = 0,
-    DVB_ERR_NOT_OPEN = 1,           // the board is not open
-    DVB_ERR_ALREADY_OPEN = 2,       // this process has the board open already
-    DVB_ERR_BUSY = 3,               // another process has the board open
-    DVB_ERR_NOT_LOADED = 4,         // the program list has not been loaded
-    DVB_ERR_NO_SUCH_CHANNEL = 5,    // no entry has that channel number
-    DVB_ERR_CHANNEL_IN_USE = 6,     // an entry with that channel number exists
-    DVB_ERR_BAD_CHANNEL = 7,        // channel numbers start at 1
-    DVB_ERR_BAD_SIZE = 8,           // the record size passed is not 68
-    DVB_ERR_BAD_ARGUMENT = 9,       // a required pointer is null
-    DVB_ERR_STORE_UNREADABLE = 10,  // the store exists but cannot be read
-    DVB_ERR_STORE_MALFORMED = 11,   // the store's contents are not a valid list
-    DVB_ERR_STORE_NOT_WRITTEN = 12, // the store could not be written; the old one is intact
-    DVB_ERR_STORE_UNAVAILABLE = 13, // the store's folder or lock cannot be set up
-    DVB_ERR_OUT_OF_MEMORY = 14,     // the library ran out of memory; nothing changed
-    DVB_ERR_STORE_TOO_LARGE = 15,   // the store is larger than 2 GiB, the most the library reads
-    DVB_ERR_NO_SUCH_BACKUP = 16,    // no backup of the store has that number
+    DVB_ERR_NOT_OPEN = 1,            // the board is not open
+    DVB_ERR_ALREADY_OPEN = 2,        // this process has the board open already
+    DVB_ERR_BUSY = 3,                // another process has the board open
+    DVB_ERR_NOT_LOADED = 4,          // the program list has not been loaded
+    DVB_ERR_NO_SUCH_CHANNEL = 5,     // no entry has that channel number
+    DVB_ERR_CHANNEL_IN_USE = 6,      // an entry with that channel number exists
+    DVB_ERR_BAD_CHANNEL = 7,         // channel numbers start at 1
+    DVB_ERR_BAD_SIZE = 8,            // the record size passed is not 68
+    DVB_ERR_BAD_ARGUMENT = 9,        // a required pointer is null
+    DVB_ERR_STORE_UNREADABLE = 10,   // the store exists but cannot be read
+    DVB_ERR_STORE_MALFORMED = 11,    // the store's contents are not a valid list
+    DVB_ERR_STORE_NOT_WRITTEN = 12,  // the store could not be written; the old one is intact
+    DVB_ERR_STORE_UNAVAILABLE = 13,  // the store's folder or lock cannot be set up
+    DVB_ERR_OUT_OF_MEMORY = 14,      // the library ran out of memory; nothing changed
+    DVB_ERR_STORE_TOO_LARGE = 15,    // the store is larger than 2 GiB, the most the library reads
+    DVB_ERR_NO_SUCH_BACKUP = 16,     // no backup of the store has that number
 };
 
 extern "C" {

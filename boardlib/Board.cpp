@@ -101,10 +101,16 @@ DVBErrReturn Board::open(HWND /*window*/)
         || location->folderTrust() != StoreLocation::Trust::Trusted)
         return DVB_ERR_STORE_UNAVAILABLE;
     switch (m_lock.acquire(location->lockPath())) {
-    case BoardLock::Outcome::Locked: m_access = Access::ReadWrite; break;
-    case BoardLock::Outcome::ReadOnly: m_access = Access::ReadOnly; break;
-    case BoardLock::Outcome::Busy: return DVB_ERR_BUSY;
-    case BoardLock::Outcome::Unavailable: return DVB_ERR_STORE_UNAVAILABLE;
+    case BoardLock::Outcome::Locked:
+        m_access = Access::ReadWrite;
+        break;
+    case BoardLock::Outcome::ReadOnly:
+        m_access = Access::ReadOnly;
+        break;
+    case BoardLock::Outcome::Busy:
+        return DVB_ERR_BUSY;
+    case BoardLock::Outcome::Unavailable:
+        return DVB_ERR_STORE_UNAVAILABLE;
     }
     // Holding the lock, no save of ours is under way: what a killed one left
     // behind can go.
@@ -244,8 +250,7 @@ DVBErrReturn Board::writeStore(const ProgramList& list)
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
     StoreFile file(m_ops, m_backupLimit);
-    return writeList(file, *m_location, list) == StoreFile::WriteOutcome::Written ? DVB_OK
-                                                                                     : DVB_ERR_STORE_NOT_WRITTEN;
+    return writeList(file, *m_location, list) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
 }
 
 DVBErrReturn Board::count(int* count, int* highest) const noexcept
@@ -549,9 +554,12 @@ DVBErrReturn Board::restore(int number)
 DVBErrReturn Board::checkLoaded() const noexcept
 {
     switch (m_state) {
-    case State::Closed: return DVB_ERR_NOT_OPEN;
-    case State::Open: return DVB_ERR_NOT_LOADED;
-    case State::Loaded: break;
+    case State::Closed:
+        return DVB_ERR_NOT_OPEN;
+    case State::Open:
+        return DVB_ERR_NOT_LOADED;
+    case State::Loaded:
+        break;
     }
     return DVB_OK;
 }

@@ -136,7 +136,8 @@ DVBErrReturn DVB_RenumberDBProgData(int count, const int* channels, const int* n
 DVBErrReturn DVB_GetDBProgDataList(int after, int& size, TunProgDataTag* records, int count, int* filled, BOOL names)
 {
     try {
-        return board().list(after, size, records, count, filled, names != FALSE ? Board::Names::Filled : Board::Names::Kept);
+        return board().list(
+            after, size, records, count, filled, names != FALSE ? Board::Names::Filled : Board::Names::Kept);
     } catch (...) {
         return DVB_ERR_OUT_OF_MEMORY;  // a name could not be copied
     }

@@ -47,9 +47,8 @@ DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::
     if (move != moves.end())
         return DVB_ERR_NO_SUCH_CHANNEL;
     ProgramList renumbered;
-    auto append = [&](int number, std::uint32_t index) {
-        renumbered.append(number, kept[index].fields, kept[index].name);
-    };
+    auto append
+        = [&](int number, std::uint32_t index) { renumbered.append(number, kept[index].fields, kept[index].name); };
     // The span of the new numbers (the empty list counts as sorted below).
     int lowest = INT_MAX;
     int highest = 0;

@@ -87,9 +87,9 @@ private:
         Block() noexcept {}  // NOLINT(modernize-use-equals-default): = default would zero the arrays
 
         std::uint32_t count = 0;
-        std::uint32_t deadNames = 0;    // bytes of names no slot refers to any more
-        std::array<int, kMarks> marks{};  // channels[g * kGroup] for the groups in use
-        std::string names;              // the long names' bytes, in no particular order
+        std::uint32_t deadNames = 0;                       // bytes of names no slot refers to any more
+        std::array<int, kMarks> marks{};                   // channels[g * kGroup] for the groups in use
+        std::string names;                                 // the long names' bytes, in no particular order
         alignas(64) std::array<int, kBlockSize> channels;  // ascending
         // channels[i]'s entry, as raw storage: slots are copied in and moved
         // about with memcpy and memmove (Slot is trivially copyable).

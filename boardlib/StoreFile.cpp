@@ -84,8 +84,8 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, const std::vecto
     const UniqueFd fd = openForReading(path, outcome, &size);
     if (!fd.isOpen())
         return outcome;
-    const std::size_t ranges
-        = std::clamp<std::size_t>(static_cast<std::size_t>(size) / kMinRangeBytes, 1, std::max<std::size_t>(1, sinks.size()));
+    const std::size_t ranges = std::clamp<std::size_t>(
+        static_cast<std::size_t>(size) / kMinRangeBytes, 1, std::max<std::size_t>(1, sinks.size()));
     // Range k is [starts[k], starts[k + 1]); the last one runs to the end of
     // the file, however far that is by then.
     std::vector<off_t> starts(ranges + 1, 0);
@@ -232,7 +232,8 @@ StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source
         return WriteOutcome::NotWritten;
     const mode_t mode = present ? info.st_mode & 0777 : 0600;  // never set-id
     const std::string backup = present && backups.limit() > 0 ? backups.nextPath() : std::string();
-    const std::vector<std::string> dueForRemoval = backup.empty() ? std::vector<std::string>() : backups.dueForRemoval();
+    const std::vector<std::string> dueForRemoval
+        = backup.empty() ? std::vector<std::string>() : backups.dueForRemoval();
 
     UniqueFd fd(m_ops.createTemp(temp));
     if (!fd.isOpen())
@@ -291,14 +292,21 @@ StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source
         // The new store is named but may not survive a crash: put the old one
         // back, so that "not written" stays true.
         switch (undo) {
-        case Undo::RemoveNew: m_ops.remove(store); break;
+        case Undo::RemoveNew:
+            m_ops.remove(store);
+            break;
         case Undo::Exchange:
             m_ops.exchange(temp, store);
             m_ops.remove(temp);
             break;
-        case Undo::RenameBackup: m_ops.rename(backup, store); break;
-        case Undo::RenameSecond: m_ops.rename(second, store); break;
-        case Undo::None: break;  // FIXME: without hard links the new store stays
+        case Undo::RenameBackup:
+            m_ops.rename(backup, store);
+            break;
+        case Undo::RenameSecond:
+            m_ops.rename(second, store);
+            break;
+        case Undo::None:
+            break;  // FIXME: without hard links the new store stays
         }
         if (backedUp && undo != Undo::RenameBackup)
             m_ops.remove(backup);

@@ -24,8 +24,8 @@ std::optional<std::string> accountHome()
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found
-        || !found->pw_dir || found->pw_dir[0] == '\0')
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir
+        || found->pw_dir[0] == '\0')
         return std::nullopt;
     if (found->pw_dir[0] != '/')
         return std::nullopt;  // a relative home would put the store under the working folder

@@ -43,9 +43,9 @@ public:
     FolderOutcome createFolder() const;
 
     enum class LinkOutcome {
-        Resolved,  // the paths now name the real store (which may not exist yet)
-        Failed,    // a folder cannot be resolved, a link is broken off or loops
-        Untrusted, // a link or a folder on the way fails folderTrust's rules
+        Resolved,   // the paths now name the real store (which may not exist yet)
+        Failed,     // a folder cannot be resolved, a link is broken off or loops
+        Untrusted,  // a link or a folder on the way fails folderTrust's rules
     };
     // Follows the store path's symbolic links (at most 40), so that a save
     // writes through to the target, as editors do, and two paths to one store

@@ -52,7 +52,7 @@ private:
 
     Stage m_stage;
     ProgramList m_list;
-    std::string m_name;  // an escaped name, unescaped; reused for every line
+    std::string m_name;      // an escaped name, unescaped; reused for every line
     std::size_t m_line = 0;  // the line read last
     std::size_t m_faultLine = 0;
     std::string m_faultReason;

@@ -67,9 +67,12 @@ std::optional<ChannelFormat> channelFormatFromName(std::string_view name)
 std::string_view channelFormatName(ChannelFormat format)
 {
     switch (format) {
-    case ChannelFormat::Vdr: return "vdr";
-    case ChannelFormat::Dvbv5: return "dvbv5";
-    case ChannelFormat::Zap: return "zap";
+    case ChannelFormat::Vdr:
+        return "vdr";
+    case ChannelFormat::Dvbv5:
+        return "dvbv5";
+    case ChannelFormat::Zap:
+        return "zap";
     }
     return "?";
 }
@@ -112,9 +115,15 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, c
     }
     ChannelReadResult result;
     switch (format) {
-    case ChannelFormat::Vdr: result = VdrReader().read(text); break;
-    case ChannelFormat::Dvbv5: result = Dvbv5Reader().read(text); break;
-    case ChannelFormat::Zap: result = ZapReader().read(text); break;
+    case ChannelFormat::Vdr:
+        result = VdrReader().read(text);
+        break;
+    case ChannelFormat::Dvbv5:
+        result = Dvbv5Reader().read(text);
+        break;
+    case ChannelFormat::Zap:
+        result = ZapReader().read(text);
+        break;
     }
     if (result.entries.empty() && result.errors.empty())
         result.errors.push_back(ChannelFileError{0, "empty file: no channels, only comments or group lines"});
@@ -124,9 +133,12 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, c
 ChannelWriteResult writeChannelFile(std::span<const TunProgDataTag> entries, ChannelFormat format)
 {
     switch (format) {
-    case ChannelFormat::Vdr: return VdrWriter().write(entries);
-    case ChannelFormat::Dvbv5: return Dvbv5Writer().write(entries);
-    case ChannelFormat::Zap: return ZapWriter().write(entries);
+    case ChannelFormat::Vdr:
+        return VdrWriter().write(entries);
+    case ChannelFormat::Dvbv5:
+        return Dvbv5Writer().write(entries);
+    case ChannelFormat::Zap:
+        return ZapWriter().write(entries);
     }
     return {};
 }

@@ -90,21 +90,26 @@ SystemFamily systemFamily(DWORD standard)
     case SYS_DVBS2:
     case SYS_DSS:
     case SYS_ISDBS:
-    case SYS_TURBO: return SystemFamily::Satellite;
+    case SYS_TURBO:
+        return SystemFamily::Satellite;
     case SYS_DVBC_ANNEX_A:
     case SYS_DVBC_ANNEX_B:
     case SYS_DVBC_ANNEX_C:
-    case SYS_ISDBC: return SystemFamily::Cable;
+    case SYS_ISDBC:
+        return SystemFamily::Cable;
     case SYS_DVBT:
     case SYS_DVBT2:
     case SYS_DVBH:
     case SYS_ISDBT:
     case SYS_DTMB:
     case SYS_CMMB:
-    case SYS_DAB: return SystemFamily::Terrestrial;
+    case SYS_DAB:
+        return SystemFamily::Terrestrial;
     case SYS_ATSC:
-    case SYS_ATSCMH: return SystemFamily::Atsc;
-    default: return SystemFamily::Other;
+    case SYS_ATSCMH:
+        return SystemFamily::Atsc;
+    default:
+        return SystemFamily::Other;
     }
 }
 

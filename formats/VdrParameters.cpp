@@ -38,21 +38,33 @@ bool oneOf(int value, std::initializer_list<int> values)
 bool validValue(char letter, int value)
 {
     switch (letter) {
-    case 'B': return oneOf(value, {5, 6, 7, 8, 10, 1712});
+    case 'B':
+        return oneOf(value, {5, 6, 7, 8, 10, 1712});
     case 'C':
-    case 'D': return VdrParameters::codeRateFromVdr(value).has_value();
-    case 'G': return oneOf(value, {4, 8, 16, 32, 128, 19128, 19256, 999});
+    case 'D':
+        return VdrParameters::codeRateFromVdr(value).has_value();
+    case 'G':
+        return oneOf(value, {4, 8, 16, 32, 128, 19128, 19256, 999});
     case 'I':
-    case 'N': return oneOf(value, {0, 1, 999});
-    case 'M': return VdrParameters::modulationFromVdr(value).has_value();
-    case 'O': return oneOf(value, {0, 20, 25, 35, 999});
-    case 'P': return value >= 0 && value <= 255;
-    case 'Q': return value >= 0 && value <= 65535;
+    case 'N':
+        return oneOf(value, {0, 1, 999});
+    case 'M':
+        return VdrParameters::modulationFromVdr(value).has_value();
+    case 'O':
+        return oneOf(value, {0, 20, 25, 35, 999});
+    case 'P':
+        return value >= 0 && value <= 255;
+    case 'Q':
+        return value >= 0 && value <= 65535;
     case 'S':
-    case 'X': return oneOf(value, {0, 1});
-    case 'T': return oneOf(value, {1, 2, 4, 8, 16, 32, 999});
-    case 'Y': return oneOf(value, {0, 1, 2, 4, 999});
-    default: return false;
+    case 'X':
+        return oneOf(value, {0, 1});
+    case 'T':
+        return oneOf(value, {1, 2, 4, 8, 16, 32, 999});
+    case 'Y':
+        return oneOf(value, {0, 1, 2, 4, 999});
+    default:
+        return false;
     }
 }
 

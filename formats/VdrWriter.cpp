@@ -103,7 +103,8 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
         source = "A";
         parameters.set('M', *modulation);
         break;
-    default: return fail("VDR cannot hold delivery system " + describeStandard(entry.dwStandard));
+    default:
+        return fail("VDR cannot hold delivery system " + describeStandard(entry.dwStandard));
     }
 
     noteDroppedFields(entry, ExtraPids::TeletextAndSubtitling, m_losses);
@@ -155,7 +156,8 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
             out += "=36";
             impliedType = kServiceHevcTv;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (entry.byProgType != impliedType)

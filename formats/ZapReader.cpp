@@ -157,7 +157,8 @@ bool ZapReader::readLine(ZapKind kind, const std::vector<std::string_view>& fiel
         entry.dwStandard = SYS_ATSC;
         entry.byFEC = FEC_AUTO;
         return modulation(fields[2]) && readPids(fields, 3, entry);
-    case ZapKind::None: break;
+    case ZapKind::None:
+        break;
     }
     return fail("not a zap line");
 }

@@ -126,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int actions = 0; actions < 64 && !bytes.empty(); ++actions) {
         const int channel = static_cast<int>(bytes.next()) - 8;  // some below 1
         switch (bytes.next() % 9) {
-        case 0: board.open(nullptr); break;
+        case 0:
+            board.open(nullptr);
+            break;
         case 1: {
             const int before = countOf(board);
             if (board.load() != DVB_OK)
@@ -152,7 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             board.set(kTunProgDataSize, record);
             break;
         }
-        case 4: board.remove(channel); break;
+        case 4:
+            board.remove(channel);
+            break;
         case 5: {
             const int before = countOf(board);
             if (board.save() == DVB_OK) {
@@ -161,7 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        case 6: board.restore(channel); break;
+        case 6:
+            board.restore(channel);
+            break;
         case 7: {
             int number = 0;
             long long savedAt = 0;
@@ -169,7 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             board.nextBackup(channel < 0 ? 0 : channel, &number, &savedAt, &entries);
             break;
         }
-        case 8: board.close(nullptr); break;
+        case 8:
+            board.close(nullptr);
+            break;
         }
     }
     board.close(nullptr);

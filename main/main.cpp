@@ -34,9 +34,14 @@ int main(int argc, char** argv)
     case CommandLineAction::Help:
         std::fwrite(CommandLine::helpText().data(), 1, CommandLine::helpText().size(), stdout);
         return 0;
-    case CommandLineAction::Version: std::fputs(CommandLine::versionText().c_str(), stdout); return 0;
-    case CommandLineAction::Misuse: std::fputs(commandLine.misuseText().c_str(), stderr); return 2;
-    case CommandLineAction::Run: break;
+    case CommandLineAction::Version:
+        std::fputs(CommandLine::versionText().c_str(), stdout);
+        return 0;
+    case CommandLineAction::Misuse:
+        std::fputs(commandLine.misuseText().c_str(), stderr);
+        return 2;
+    case CommandLineAction::Run:
+        break;
     }
     return AfxWinMain(argc, argv, kBackends);
 }

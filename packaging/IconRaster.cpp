@@ -22,7 +22,9 @@ const IconImage& sourceFor(const IconGroup& group, int size)
         }
     }
     // smallest is set: render's precondition is a group with an image.
-    return divisor != nullptr ? *divisor : noBigger != nullptr ? *noBigger : *smallest;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn)
+    return divisor != nullptr ? *divisor
+        : noBigger != nullptr ? *noBigger
+                              : *smallest;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn)
 }
 
 // The palette index of one pixel: a hexadecimal digit.
@@ -53,5 +55,4 @@ IconRaster IconRaster::render(const IconGroup& group, int size)
     return IconRaster(size, std::move(pixels));
 }
 
-IconRaster::IconRaster(int size, std::vector<std::uint32_t> pixels) : m_size(size), m_pixels(std::move(pixels))
-{}
+IconRaster::IconRaster(int size, std::vector<std::uint32_t> pixels) : m_size(size), m_pixels(std::move(pixels)) {}

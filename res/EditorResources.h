@@ -4,6 +4,6 @@
 
 #include "platform/window/Resource.h"
 
-extern const DialogTemplate kEditorDialog;       // template 102
-extern const IconGroup kEditorIcon;              // icon group 128
+extern const DialogTemplate kEditorDialog;          // template 102
+extern const IconGroup kEditorIcon;                 // icon group 128
 extern const AcceleratorTable kEditorAccelerators;  // accelerators of dialog 102

@@ -14,24 +14,60 @@ std::string BoardSession::describe(DVBErrReturn code)
 {
     std::string_view text;
     switch (code) {
-    case DVB_OK: text = "no error"; break;
-    case DVB_ERR_NOT_OPEN: text = "the board is not open"; break;
-    case DVB_ERR_ALREADY_OPEN: text = "the board is open already"; break;
-    case DVB_ERR_BUSY: text = "board busy: another program (the editor?) has the board open"; break;
-    case DVB_ERR_NOT_LOADED: text = "the program list has not been loaded"; break;
-    case DVB_ERR_NO_SUCH_CHANNEL: text = "no entry has that channel number"; break;
-    case DVB_ERR_CHANNEL_IN_USE: text = "an entry with that channel number exists"; break;
-    case DVB_ERR_BAD_CHANNEL: text = "channel numbers start at 1"; break;
-    case DVB_ERR_BAD_SIZE: text = "the record size is not 68"; break;
-    case DVB_ERR_BAD_ARGUMENT: text = "a required pointer is null"; break;
-    case DVB_ERR_STORE_UNREADABLE: text = "the store exists but cannot be read"; break;
-    case DVB_ERR_STORE_MALFORMED: text = "the store's contents are not a valid list"; break;
-    case DVB_ERR_STORE_NOT_WRITTEN: text = "the store could not be written; the old one is intact"; break;
-    case DVB_ERR_STORE_UNAVAILABLE: text = "the store's folder or lock file cannot be set up"; break;
-    case DVB_ERR_OUT_OF_MEMORY: text = "the board library ran out of memory"; break;
-    case DVB_ERR_STORE_TOO_LARGE: text = "the store is larger than 2 GiB"; break;
-    case DVB_ERR_NO_SUCH_BACKUP: text = "no backup has that number"; break;
-    default: text = "unknown error"; break;
+    case DVB_OK:
+        text = "no error";
+        break;
+    case DVB_ERR_NOT_OPEN:
+        text = "the board is not open";
+        break;
+    case DVB_ERR_ALREADY_OPEN:
+        text = "the board is open already";
+        break;
+    case DVB_ERR_BUSY:
+        text = "board busy: another program (the editor?) has the board open";
+        break;
+    case DVB_ERR_NOT_LOADED:
+        text = "the program list has not been loaded";
+        break;
+    case DVB_ERR_NO_SUCH_CHANNEL:
+        text = "no entry has that channel number";
+        break;
+    case DVB_ERR_CHANNEL_IN_USE:
+        text = "an entry with that channel number exists";
+        break;
+    case DVB_ERR_BAD_CHANNEL:
+        text = "channel numbers start at 1";
+        break;
+    case DVB_ERR_BAD_SIZE:
+        text = "the record size is not 68";
+        break;
+    case DVB_ERR_BAD_ARGUMENT:
+        text = "a required pointer is null";
+        break;
+    case DVB_ERR_STORE_UNREADABLE:
+        text = "the store exists but cannot be read";
+        break;
+    case DVB_ERR_STORE_MALFORMED:
+        text = "the store's contents are not a valid list";
+        break;
+    case DVB_ERR_STORE_NOT_WRITTEN:
+        text = "the store could not be written; the old one is intact";
+        break;
+    case DVB_ERR_STORE_UNAVAILABLE:
+        text = "the store's folder or lock file cannot be set up";
+        break;
+    case DVB_ERR_OUT_OF_MEMORY:
+        text = "the board library ran out of memory";
+        break;
+    case DVB_ERR_STORE_TOO_LARGE:
+        text = "the store is larger than 2 GiB";
+        break;
+    case DVB_ERR_NO_SUCH_BACKUP:
+        text = "no backup has that number";
+        break;
+    default:
+        text = "unknown error";
+        break;
     }
     return std::string(text) + " (code " + std::to_string(static_cast<unsigned>(code)) + ")";
 }

@@ -29,10 +29,18 @@ std::string escapedName(std::string_view name)
     for (char c : name) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '\\': text += "\\\\"; break;
-        case '\t': text += "\\t"; break;
-        case '\n': text += "\\n"; break;
-        case '\r': text += "\\r"; break;
+        case '\\':
+            text += "\\\\";
+            break;
+        case '\t':
+            text += "\\t";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        case '\r':
+            text += "\\r";
+            break;
         default:
             if (byte < 0x20 || byte == 0x7F) {
                 text += "\\x";

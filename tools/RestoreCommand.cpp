@@ -48,13 +48,16 @@ ExitStatus RestoreCommand::run(const CommandLine& line, ToolContext& ctx)
 
     const std::string which = "backup " + std::to_string(*number);
     switch (code) {
-    case DVB_OK: break;
-    case DVB_ERR_NO_SUCH_BACKUP: return ctx.fail(ExitStatus::Refused, "there is no " + which);
+    case DVB_OK:
+        break;
+    case DVB_ERR_NO_SUCH_BACKUP:
+        return ctx.fail(ExitStatus::Refused, "there is no " + which);
     case DVB_ERR_STORE_UNREADABLE:
     case DVB_ERR_STORE_MALFORMED:
     case DVB_ERR_STORE_TOO_LARGE:
         return ctx.fail(ExitStatus::Refused, which + " cannot be restored: " + BoardSession::describe(code));
-    default: return ctx.fail(ExitStatus::StoreFailed, which + " was not restored: " + BoardSession::describe(code));
+    default:
+        return ctx.fail(ExitStatus::StoreFailed, which + " was not restored: " + BoardSession::describe(code));
     }
     ctx.out() << "restored " << which << " (" << count << (count == 1 ? " entry" : " entries") << ")\n";
     return ExitStatus::Ok;

@@ -39,8 +39,7 @@ std::string optionLabel(const OptionSpec& option)
 
 }  // namespace
 
-StoreTool::StoreTool() : m_subcommands(makeSubcommands())
-{}
+StoreTool::StoreTool() : m_subcommands(makeSubcommands()) {}
 
 Subcommand* StoreTool::find(std::string_view name) const noexcept
 {

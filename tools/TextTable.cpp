@@ -35,7 +35,8 @@ void TextTable::printAligned(std::ostream& out) const
         widths[c] = displayWidth(m_columns[c].heading);
     // Cells come in whole rows (addRow): without columns there are none.
     for (std::size_t i = 0; i < m_cells.size(); ++i)
-        widths[i % columns] = std::max(widths[i % columns], displayWidth(m_cells[i]));  // NOLINT(clang-analyzer-core.DivideZero)
+        widths[i % columns]
+            = std::max(widths[i % columns], displayWidth(m_cells[i]));  // NOLINT(clang-analyzer-core.DivideZero)
 
     auto printRow = [&](auto cellAt) {
         std::size_t owed = 0;  // blanks still to print before the next text

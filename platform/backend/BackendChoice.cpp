@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-std::variant<const BackendOption*, BackendChoiceError> BackendChoice::choose(const char* requested,
-                                                                            std::span<const BackendOption> options)
+std::variant<const BackendOption*, BackendChoiceError> BackendChoice::choose(
+    const char* requested, std::span<const BackendOption> options)
 {
     if (requested != nullptr && *requested != '\0') {
         for (const BackendOption& option : options) {
@@ -13,7 +13,8 @@ std::variant<const BackendOption*, BackendChoiceError> BackendChoice::choose(con
         std::string names;
         for (const BackendOption& option : options)
             names += (names.empty() ? "" : ", ") + std::string(option.name);
-        return BackendChoiceError{"QUORVEL_UI=" + std::string(requested) + " is not a known screen; use one of: " + names};
+        return BackendChoiceError{
+            "QUORVEL_UI=" + std::string(requested) + " is not a known screen; use one of: " + names};
     }
     for (const BackendOption& option : options) {
         if (option.available != nullptr && option.available())

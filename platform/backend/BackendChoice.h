@@ -26,6 +26,6 @@ struct BackendChoiceError {
 class BackendChoice {
 public:
     // requested: the value of QUORVEL_UI, or null when unset.
-    static std::variant<const BackendOption*, BackendChoiceError> choose(const char* requested,
-                                                                        std::span<const BackendOption> options);
+    static std::variant<const BackendOption*, BackendChoiceError> choose(
+        const char* requested, std::span<const BackendOption> options);
 };

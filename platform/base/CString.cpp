@@ -6,7 +6,10 @@
 #include <vector>
 
 namespace {
-StringTable& table() { return StringTable::instance(); }
+StringTable& table()
+{
+    return StringTable::instance();
+}
 }  // namespace
 
 CString::CString(const char* text) : CString(std::string_view(text ? text : "")) {}

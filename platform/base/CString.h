@@ -19,7 +19,7 @@
 class CString {
 public:
     CString() noexcept = default;
-    CString(const char* text);  // NOLINT(google-explicit-constructor): class-library idiom
+    CString(const char* text);       // NOLINT(google-explicit-constructor): class-library idiom
     CString(std::string_view text);  // NOLINT(google-explicit-constructor)
     CString(const CString& other) noexcept;
     CString(CString&& other) noexcept;

@@ -1,8 +1,8 @@
 #include "platform/classlib/AfxWinMain.h"
 
-#include "platform/classlib/AfxBackend.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/BackendChoice.h"
+#include "platform/classlib/AfxBackend.h"
 #include "platform/classlib/CWinApp.h"
 
 #include <cstdio>

@@ -7,9 +7,9 @@
 #include <cassert>
 
 CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
-    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
-{
-}
+    : m_bSaveAndValidate(saveAndValidate),
+      m_pDlgWnd(dialog)
+{}
 
 Control* CDataExchange::PrepareCtrl(int id)
 {

@@ -1,7 +1,7 @@
 #include "platform/classlib/CDialog.h"
 
-#include "platform/classlib/AfxBackend.h"
 #include "platform/backend/Backend.h"
+#include "platform/classlib/AfxBackend.h"
 #include "platform/classlib/CDataExchange.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/Resource.h"

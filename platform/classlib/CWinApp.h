@@ -2,9 +2,9 @@
 // CWinApp: the application object. Exactly one exists, a global constructed
 // during static initialisation; AfxWinMain calls its InitInstance.
 
-#include "platform/classlib/CCmdTarget.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
+#include "platform/classlib/CCmdTarget.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // controls, named by its HWND. A CWnd holds no state of its own beyond the
 // handle; whatever it sets goes into the window model.
 
-#include "platform/classlib/CCmdTarget.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
+#include "platform/classlib/CCmdTarget.h"
 
 class Control;
 class DialogWindow;
@@ -45,6 +45,6 @@ protected:
     virtual void Default();
     void OnPaint();  // a message handler: reached through the message map
 
-    DialogWindow* dialogModel() const;    // the dialog this window is or belongs to
-    Control* controlModel() const;        // null for the dialog itself
+    DialogWindow* dialogModel() const;  // the dialog this window is or belongs to
+    Control* controlModel() const;      // null for the dialog itself
 };

@@ -1,10 +1,10 @@
 #include "platform/classlib/DDX.h"
 
-#include "platform/classlib/WindowServices.h"
+#include "platform/base/DecimalText.h"
 #include "platform/classlib/CDataExchange.h"
 #include "platform/classlib/CWnd.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/window/Control.h"
-#include "platform/base/DecimalText.h"
 
 #include <cassert>
 #include <cinttypes>

@@ -1,7 +1,7 @@
 #include "platform/classlib/WindowServices.h"
 
-#include "platform/classlib/AfxBackend.h"
 #include "platform/backend/Backend.h"
+#include "platform/classlib/AfxBackend.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/CWnd.h"
 #include "platform/window/DialogWindow.h"

@@ -20,8 +20,7 @@ Control::Control(const ControlTemplate& tmpl, DialogWindow& owner, std::uint64_t
       m_style(tmpl.style),
       m_text(tmpl.text != nullptr ? tmpl.text : ""),
       m_enabled((tmpl.style & StyleDisabled) == 0)
-{
-}
+{}
 
 void Control::setText(std::string_view text)
 {

@@ -94,7 +94,7 @@ void DialogWindow::press(Control& control)
 const Accelerator* DialogWindow::acceleratorFor(KeyEvent event) const
 {
     const auto it = std::find_if(m_accelerators.begin(), m_accelerators.end(),
-                                 [&](const Accelerator& accelerator) { return accelerator.key == event; });
+        [&](const Accelerator& accelerator) { return accelerator.key == event; });
     return it != m_accelerators.end() ? &*it : nullptr;
 }
 

@@ -19,7 +19,9 @@ constexpr std::array<std::pair<Key, std::string_view>, 25> kNames = {{
 // clang-format on
 
 constexpr std::array<std::pair<Modifier, std::string_view>, 3> kModifiers = {{
-    {ModCtrl, "Ctrl"}, {ModAlt, "Alt"}, {ModShift, "Shift"},
+    {ModCtrl, "Ctrl"},
+    {ModAlt, "Alt"},
+    {ModShift, "Shift"},
 }};
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b)
@@ -41,7 +43,7 @@ std::optional<KeyEvent> parseKey(std::string_view text)
             break;
         const std::string_view part = text.substr(0, plus);
         const auto modifier = std::find_if(kModifiers.begin(), kModifiers.end(),
-                                           [&](const auto& entry) { return equalsIgnoreCase(entry.second, part); });
+            [&](const auto& entry) { return equalsIgnoreCase(entry.second, part); });
         if (modifier == kModifiers.end())
             return std::nullopt;
         event.modifiers |= modifier->first;

@@ -3,9 +3,10 @@
 #include <utility>
 
 MessageBoxWindow::MessageBoxWindow(std::string caption, std::string text, UINT type)
-    : m_caption(std::move(caption)), m_text(std::move(text)), m_type(type)
-{
-}
+    : m_caption(std::move(caption)),
+      m_text(std::move(text)),
+      m_type(type)
+{}
 
 MessageIcon MessageBoxWindow::icon() const
 {

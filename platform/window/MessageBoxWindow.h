@@ -2,8 +2,8 @@
 // The model of one modal message box: caption, icon, text and one OK
 // button. Backends draw it and feed it input until it is dismissed.
 
-#include "platform/window/Key.h"
 #include "platform/base/WinTypes.h"
+#include "platform/window/Key.h"
 
 #include <cstdint>
 #include <string>

@@ -50,8 +50,8 @@ const IconImage* AfxIconImage(HICON icon, int width, int height)
     for (const IconImage& image : group->images) {
         if (image.width * image.height < smallest->width * smallest->height)
             smallest = &image;
-        if (image.width <= width && image.height <= height &&
-            (best == nullptr || image.width * image.height > best->width * best->height))
+        if (image.width <= width && image.height <= height
+            && (best == nullptr || image.width * image.height > best->width * best->height))
             best = &image;
     }
     return best != nullptr ? best : smallest;

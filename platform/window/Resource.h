@@ -3,8 +3,8 @@
 // accelerator tables, all plain data. res/ provides the one table of them
 // (AfxGetResourceTable), as an executable's linked-in resources would.
 
-#include "platform/window/Key.h"
 #include "platform/base/WinTypes.h"
+#include "platform/window/Key.h"
 
 #include <array>
 #include <cstdint>

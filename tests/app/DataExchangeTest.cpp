@@ -21,7 +21,8 @@ constexpr const char* kUnsigned8Prompt = "Please enter an integer between 0 and 
 
 const FormField& fieldOf(int id)
 {
-    const auto it = std::find_if(kFormFields.begin(), kFormFields.end(), [id](const FormField& f) { return f.id == id; });
+    const auto it
+        = std::find_if(kFormFields.begin(), kFormFields.end(), [id](const FormField& f) { return f.id == id; });
     EXPECT_NE(it, kFormFields.end()) << "no form field " << id;
     return *it;
 }
@@ -59,7 +60,8 @@ ExchangeCase refused(const char* name, int id, std::string text, const char* pro
 }
 
 const std::string kLongName = longName();
-const std::string kUtf8Name = "\xC3\x9C" "ber \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E \t\\ \"quoted\" end";
+const std::string kUtf8Name = "\xC3\x9C"
+                              "ber \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E \t\\ \"quoted\" end";
 
 const ExchangeCase kCases[] = {
     accepted("ChannelPlain", IDC_CHANNEL, "5", "5"),
@@ -124,7 +126,7 @@ TEST_P(DataExchangeTest, OkAcceptsOrRefusesTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DataExchangeTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ExchangeCase>& row) { return row.param.name; });
+    [](const ::testing::TestParamInfo<ExchangeCase>& row) { return row.param.name; });
 
 using FieldWidthTest = FakeBoardDialogTest;
 
@@ -145,7 +147,8 @@ TEST_F(FieldWidthTest, EveryNumericFieldHoldsExactlyItsWidth)
         case FieldKind::Unsigned8: largest = "255"; tooLarge = "256"; prompt = kUnsigned8Prompt; break;
         // clang-format on
         case FieldKind::Check:
-        case FieldKind::Text: continue;
+        case FieldKind::Text:
+            continue;
         }
         SCOPED_TRACE(field.name);
 
@@ -211,12 +214,11 @@ TEST_P(ExchangeOrderTest, RefusalStopsTheExchangeAtThatField)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RefusedFields, ExchangeOrderTest,
+INSTANTIATE_TEST_SUITE_P(RefusedFields, ExchangeOrderTest,
     ::testing::Values(OrderCase{"AudioPid", IDC_AUDIOPID, "70000", kUnsigned16Prompt},
-                      OrderCase{"Modulation", IDC_MODULATION, "300", kUnsigned8Prompt},
-                      OrderCase{"Symbolrate", IDC_SYMBOLRATE, "-5", kUnsigned32Prompt},
-                      OrderCase{"Channel", IDC_CHANNEL, "12a", kSignedPrompt}),
+        OrderCase{"Modulation", IDC_MODULATION, "300", kUnsigned8Prompt},
+        OrderCase{"Symbolrate", IDC_SYMBOLRATE, "-5", kUnsigned32Prompt},
+        OrderCase{"Channel", IDC_CHANNEL, "12a", kSignedPrompt}),
     [](const ::testing::TestParamInfo<OrderCase>& row) { return row.param.name; });
 
 }  // namespace

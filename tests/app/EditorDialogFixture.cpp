@@ -9,9 +9,12 @@
 const char* stateName(BoardState state)
 {
     switch (state) {
-    case BoardState::Closed: return "Closed";
-    case BoardState::Opened: return "Opened";
-    case BoardState::Loaded: return "Loaded";
+    case BoardState::Closed:
+        return "Closed";
+    case BoardState::Opened:
+        return "Opened";
+    case BoardState::Loaded:
+        return "Loaded";
     }
     return "?";
 }

@@ -9,10 +9,10 @@
 
 #include "app/EditorApp.h"
 #include "app/EditorDlg.h"
-#include "platform/window/Control.h"
-#include "platform/window/DialogWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/headless/QueueScript.h"
+#include "platform/window/Control.h"
+#include "platform/window/DialogWindow.h"
 
 #include <gtest/gtest.h>
 

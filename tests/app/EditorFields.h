@@ -59,8 +59,11 @@ inline const std::array<FormField, 24> kFormFields = {{
 inline std::string distinctValue(std::size_t index, const FormField& field)
 {
     switch (field.kind) {
-    case FieldKind::Check: return "1";
-    case FieldKind::Text: return "Typed name " + std::to_string(index);
-    default: return std::to_string(101 + index);
+    case FieldKind::Check:
+        return "1";
+    case FieldKind::Text:
+        return "Typed name " + std::to_string(index);
+    default:
+        return std::to_string(101 + index);
     }
 }

@@ -56,50 +56,50 @@ const Press kAppend{IDC_APPEND};
 const TransitionCase kTransitions[] = {
     {"OpenSucceeds", {kOpen}, BoardState::Opened, IDC_LOADPROGS, {}, {OpenBoard}},
     {"OpenFails", {failing(IDC_OPENBOARD, OpenBoard, DVB_ERR_BUSY)}, BoardState::Closed, IDC_OPENBOARD,
-     {"Error on DVB_OpenBoard"}, {OpenBoard}},
+        {"Error on DVB_OpenBoard"}, {OpenBoard}},
     {"LoadProgsSucceeds", {kOpen, kLoadProgs}, BoardState::Loaded, IDC_LOADPROGS, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount}},
-    {"LoadProgsFails", {kOpen, failing(IDC_LOADPROGS, LoadDBProgData, DVB_ERR_STORE_MALFORMED)},
-     BoardState::Opened, IDC_LOADPROGS, {"Error on DVB_LoadDBProgData"}, {OpenBoard, LoadDBProgData}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount}},
+    {"LoadProgsFails", {kOpen, failing(IDC_LOADPROGS, LoadDBProgData, DVB_ERR_STORE_MALFORMED)}, BoardState::Opened,
+        IDC_LOADPROGS, {"Error on DVB_LoadDBProgData"}, {OpenBoard, LoadDBProgData}},
     {"ReloadFails", {kOpen, kLoadProgs, failing(IDC_LOADPROGS, LoadDBProgData, DVB_ERR_STORE_UNREADABLE)},
-     BoardState::Loaded, IDC_LOADPROGS, {"Error on DVB_LoadDBProgData"},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, LoadDBProgData}},
+        BoardState::Loaded, IDC_LOADPROGS, {"Error on DVB_LoadDBProgData"},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, LoadDBProgData}},
     {"ReloadSucceeds", {kOpen, kLoadProgs, kLoadProgs}, BoardState::Loaded, IDC_LOADPROGS, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, LoadDBProgData, GetDBProgCount}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, LoadDBProgData, GetDBProgCount}},
     {"SaveProgsSucceeds", {kOpen, kLoadProgs, kSaveProgs}, BoardState::Loaded, IDC_SAVEPROGS, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, SaveDBProgData}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, SaveDBProgData}},
     {"SaveProgsFails", {kOpen, kLoadProgs, failing(IDC_SAVEPROGS, SaveDBProgData, DVB_ERR_STORE_NOT_WRITTEN)},
-     BoardState::Loaded, IDC_SAVEPROGS, {"Error on DVB_SaveDBProgData"},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, SaveDBProgData}},
+        BoardState::Loaded, IDC_SAVEPROGS, {"Error on DVB_SaveDBProgData"},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, SaveDBProgData}},
     {"CloseFromOpened", {kOpen, kClose}, BoardState::Closed, kOK, {}, {OpenBoard, CloseBoard}},
     {"CloseFromLoaded", {kOpen, kLoadProgs, kClose}, BoardState::Closed, kOK, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, CloseBoard}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, CloseBoard}},
     {"CloseFailsInOpened", {kOpen, failing(IDC_CLOSEBOARD, CloseBoard, DVB_ERR_NOT_OPEN)}, BoardState::Opened,
-     IDC_CLOSEBOARD, {"Error on DVB_CloseBoard"}, {OpenBoard, CloseBoard}},
+        IDC_CLOSEBOARD, {"Error on DVB_CloseBoard"}, {OpenBoard, CloseBoard}},
     {"CloseFailsInLoaded", {kOpen, kLoadProgs, failing(IDC_CLOSEBOARD, CloseBoard, DVB_ERR_NOT_OPEN)},
-     BoardState::Loaded, IDC_CLOSEBOARD, {"Error on DVB_CloseBoard"},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, CloseBoard}},
+        BoardState::Loaded, IDC_CLOSEBOARD, {"Error on DVB_CloseBoard"},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, CloseBoard}},
     {"ReopenAfterClose", {kOpen, kLoadProgs, kClose, kOpen}, BoardState::Opened, IDC_LOADPROGS, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, CloseBoard, OpenBoard}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, CloseBoard, OpenBoard}},
     {"LoadKeepsLoaded", {kOpen, kLoadProgs, kLoad}, BoardState::Loaded, IDC_LOAD, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgData}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgData}},
     {"FailedLoadKeepsLoaded", {kOpen, kLoadProgs, failing(IDC_LOAD, GetDBProgData, DVB_ERR_NO_SUCH_CHANNEL)},
-     BoardState::Loaded, IDC_LOAD, {"Error on DVB_GetDBProgData: 5"},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgData}},
+        BoardState::Loaded, IDC_LOAD, {"Error on DVB_GetDBProgData: 5"},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgData}},
     {"SaveKeepsLoaded", {kOpen, kLoadProgs, kSave}, BoardState::Loaded, IDC_SAVE, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, DelDBProgData, SetDBProgData}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, DelDBProgData, SetDBProgData}},
     {"FailedSaveKeepsLoaded", {kOpen, kLoadProgs, failing(IDC_SAVE, DelDBProgData, DVB_ERR_NO_SUCH_CHANNEL)},
-     BoardState::Loaded, IDC_SAVE, {"Error on DVB_DelDBProgData: 5"},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, DelDBProgData, SetDBProgData}},
+        BoardState::Loaded, IDC_SAVE, {"Error on DVB_DelDBProgData: 5"},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, DelDBProgData, SetDBProgData}},
     {"AppendKeepsLoaded", {kOpen, kLoadProgs, kAppend}, BoardState::Loaded, IDC_LOADPROGS, {},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgCount, SetDBProgData}},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgCount, SetDBProgData}},
     {"FailedAppendKeepsLoaded", {kOpen, kLoadProgs, failing(IDC_APPEND, SetDBProgData, DVB_ERR_CHANNEL_IN_USE)},
-     BoardState::Loaded, IDC_LOADPROGS, {"Error on DVB_SetDBProgData"},
-     {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgCount, SetDBProgData}},
+        BoardState::Loaded, IDC_LOADPROGS, {"Error on DVB_SetDBProgData"},
+        {OpenBoard, LoadDBProgData, GetDBProgCount, GetDBProgCount, SetDBProgData}},
     {"AppendKeepsOpened", {kOpen, kAppend}, BoardState::Opened, IDC_LOADPROGS, {},
-     {OpenBoard, GetDBProgCount, SetDBProgData}},
-    {"AppendKeepsClosed", {failing(IDC_APPEND, GetDBProgCount, DVB_ERR_NOT_OPEN)}, BoardState::Closed,
-     IDC_OPENBOARD, {"Error on DVB_GetDBProgCount"}, {GetDBProgCount}},
+        {OpenBoard, GetDBProgCount, SetDBProgData}},
+    {"AppendKeepsClosed", {failing(IDC_APPEND, GetDBProgCount, DVB_ERR_NOT_OPEN)}, BoardState::Closed, IDC_OPENBOARD,
+        {"Error on DVB_GetDBProgCount"}, {GetDBProgCount}},
 };
 
 class EditorTransitionTest : public FakeBoardDialogTest, public ::testing::WithParamInterface<TransitionCase> {};
@@ -126,7 +126,7 @@ TEST_P(EditorTransitionTest, ButtonsFocusBoxesAndCallsFollowTheStateTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, EditorTransitionTest, ::testing::ValuesIn(kTransitions),
-                         [](const ::testing::TestParamInfo<TransitionCase>& row) { return row.param.name; });
+    [](const ::testing::TestParamInfo<TransitionCase>& row) { return row.param.name; });
 
 using EditorStateTest = FakeBoardDialogTest;
 
@@ -240,8 +240,8 @@ TEST_P(EditorCancelTest, EscapeAndCloseRequestsDoNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EditorCancelTest,
-                         ::testing::Values(BoardState::Closed, BoardState::Opened, BoardState::Loaded),
-                         [](const ::testing::TestParamInfo<BoardState>& row) { return stateName(row.param); });
+    ::testing::Values(BoardState::Closed, BoardState::Opened, BoardState::Loaded),
+    [](const ::testing::TestParamInfo<BoardState>& row) { return stateName(row.param); });
 
 class EditorEnterTest : public FakeBoardDialogTest, public ::testing::WithParamInterface<BoardState> {};
 
@@ -271,8 +271,8 @@ TEST_P(EditorEnterTest, EnterInAnEditEndsTheDialogOnlyWhenClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EditorEnterTest,
-                         ::testing::Values(BoardState::Closed, BoardState::Opened, BoardState::Loaded),
-                         [](const ::testing::TestParamInfo<BoardState>& row) { return stateName(row.param); });
+    ::testing::Values(BoardState::Closed, BoardState::Opened, BoardState::Loaded),
+    [](const ::testing::TestParamInfo<BoardState>& row) { return stateName(row.param); });
 
 TEST_F(EditorStateTest, OkEndsTheDialogWhenTheBoardIsClosedAgain)
 {

@@ -23,10 +23,7 @@ protected:
         script().then([call, code](DialogWindow&) { fake().failNext(call, code); }).click(id);
     }
     // Queues Open Board and Load Prog's, both succeeding: state Loaded.
-    void queueOpenAndLoad()
-    {
-        script().click(IDC_OPENBOARD).click(IDC_LOADPROGS);
-    }
+    void queueOpenAndLoad() { script().click(IDC_OPENBOARD).click(IDC_LOADPROGS); }
     // Queues Open Board, Load Prog's with the count (count, highest).
     void queueOpenAndLoad(int count, int highest)
     {

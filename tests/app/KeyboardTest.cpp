@@ -73,14 +73,12 @@ TEST_P(TabOrderTest, TabAndShiftTabVisitTheEnabledTabStopsInTemplateOrder)
     EXPECT_EQ(fake().calls().size(), reaching);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, TabOrderTest,
-    ::testing::Values(
-        TabCase{BoardState::Closed, joined({{IDC_OPENBOARD}, kFormOrder, {kOK}})},
+INSTANTIATE_TEST_SUITE_P(States, TabOrderTest,
+    ::testing::Values(TabCase{BoardState::Closed, joined({{IDC_OPENBOARD}, kFormOrder, {kOK}})},
         TabCase{BoardState::Opened, joined({{IDC_LOADPROGS}, kFormOrder, {IDC_CLOSEBOARD}})},
-        TabCase{BoardState::Loaded, joined({{IDC_LOADPROGS, IDC_CHANNEL, IDC_LOAD},
-                                            Ids(kFormOrder.begin() + 1, kFormOrder.end()),
-                                            {IDC_SAVE, IDC_SAVEPROGS, IDC_CLOSEBOARD}})}),
+        TabCase{BoardState::Loaded,
+            joined({{IDC_LOADPROGS, IDC_CHANNEL, IDC_LOAD}, Ids(kFormOrder.begin() + 1, kFormOrder.end()),
+                {IDC_SAVE, IDC_SAVEPROGS, IDC_CLOSEBOARD}})}),
     [](const ::testing::TestParamInfo<TabCase>& row) { return stateName(row.param.state); });
 
 using KeyboardTest = FakeBoardDialogTest;
@@ -117,9 +115,9 @@ TEST_F(KeyboardTest, SpacePressesTheFocusedButtonAndTogglesTheFocusedCheckBox)
 
     run();
 
-    EXPECT_EQ(fake().callKinds(), (std::vector<BoardCall>{BoardCall::OpenBoard, BoardCall::LoadDBProgData,
-                                                          BoardCall::GetDBProgCount, BoardCall::DelDBProgData,
-                                                          BoardCall::SetDBProgData}));
+    EXPECT_EQ(fake().callKinds(),
+        (std::vector<BoardCall>{BoardCall::OpenBoard, BoardCall::LoadDBProgData, BoardCall::GetDBProgCount,
+            BoardCall::DelDBProgData, BoardCall::SetDBProgData}));
     EXPECT_EQ(fake().calls().back().record.b22kHz, 0);
     EXPECT_EQ(fake().calls().back().record.bVerticalPos, 1);
 }
@@ -137,8 +135,9 @@ TEST_F(KeyboardTest, EnterOnAFocusedButtonPressesThatButton)
     });
 
     EXPECT_EQ(run(), -1);
-    EXPECT_EQ(fake().callKinds(), (std::vector<BoardCall>{BoardCall::OpenBoard, BoardCall::LoadDBProgData,
-                                                          BoardCall::GetDBProgCount, BoardCall::CloseBoard}));
+    EXPECT_EQ(fake().callKinds(),
+        (std::vector<BoardCall>{
+            BoardCall::OpenBoard, BoardCall::LoadDBProgData, BoardCall::GetDBProgCount, BoardCall::CloseBoard}));
 }
 
 // Insert is an accelerator: command 1162 (append) wherever the focus is, and

@@ -47,12 +47,11 @@ TEST_P(IconicPaintTest, DrawsTheIconCentredOnAnErasedBackground)
 
 // x = (width - 32 + 1) / 2, y likewise: odd and even sizes round alike.
 INSTANTIATE_TEST_SUITE_P(ClientSizes, IconicPaintTest,
-                         ::testing::Values(IconicCase{{37, 37}, 3, 3}, IconicCase{{36, 36}, 2, 2},
-                                           IconicCase{{100, 51}, 34, 10}, IconicCase{{32, 33}, 0, 1}),
-                         [](const ::testing::TestParamInfo<IconicCase>& row) {
-                             return std::to_string(row.param.client.width) + "x"
-                                 + std::to_string(row.param.client.height);
-                         });
+    ::testing::Values(IconicCase{{37, 37}, 3, 3}, IconicCase{{36, 36}, 2, 2}, IconicCase{{100, 51}, 34, 10},
+        IconicCase{{32, 33}, 0, 1}),
+    [](const ::testing::TestParamInfo<IconicCase>& row) {
+        return std::to_string(row.param.client.width) + "x" + std::to_string(row.param.client.height);
+    });
 
 using PaintTest = EditorDialogFixture;
 

@@ -7,10 +7,10 @@
 #include "BoardTest.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
-#include <string>
+#include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 

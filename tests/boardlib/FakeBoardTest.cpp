@@ -70,8 +70,9 @@ TEST_F(FakeBoardTest, LogHoldsEveryCallWithItsArgumentsUntilReset)
     DVB_DelDBProgData(7);
     DVB_CloseBoard(window);
 
-    EXPECT_EQ(fake().callKinds(), (std::vector<BoardCall>{BoardCall::OpenBoard, BoardCall::SetDBProgData,
-                                                          BoardCall::DelDBProgData, BoardCall::CloseBoard}));
+    EXPECT_EQ(fake().callKinds(),
+        (std::vector<BoardCall>{
+            BoardCall::OpenBoard, BoardCall::SetDBProgData, BoardCall::DelDBProgData, BoardCall::CloseBoard}));
     EXPECT_EQ(fake().count(BoardCall::SetDBProgData), 1);
     EXPECT_EQ(fake().count(BoardCall::LoadDBProgData), 0);
     const std::vector<LoggedCall>& calls = fake().calls();

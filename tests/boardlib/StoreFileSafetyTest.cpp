@@ -199,10 +199,18 @@ TEST_F(StoreFileSafetyTest, OpenBoardRemovesTheLeftoversOfAKilledSaveAndNothingE
     for (const LeftoverRow& row : rows) {
         const std::string path = at(row.name);
         switch (row.kind) {
-        case LeftoverRow::File: writeFile(path, "left over"); break;
-        case LeftoverRow::Folder: ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); break;
-        case LeftoverRow::Link: ASSERT_EQ(::symlink("kept", path.c_str()), 0); break;
-        case LeftoverRow::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+        case LeftoverRow::File:
+            writeFile(path, "left over");
+            break;
+        case LeftoverRow::Folder:
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+            break;
+        case LeftoverRow::Link:
+            ASSERT_EQ(::symlink("kept", path.c_str()), 0);
+            break;
+        case LeftoverRow::Fifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            break;
         }
     }
 

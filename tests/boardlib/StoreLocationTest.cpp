@@ -78,7 +78,8 @@ TEST_F(StoreLocationTest, EnvironmentChoosesTheStore)
         EXPECT_TRUE(exists(expected)) << expected;
         EXPECT_TRUE(exists(expected + ".lock")) << expected << ".lock";
         std::string others;
-        for (const char* other : {"mine/list.tsv", "xdg/quorvel/programs.tsv", "home/.local/share/quorvel/programs.tsv"}) {
+        for (const char* other :
+            {"mine/list.tsv", "xdg/quorvel/programs.tsv", "home/.local/share/quorvel/programs.tsv"}) {
             if (std::string(other) != row.expected && exists(folder() + "/" + other))
                 others += std::string(" ") + other;
         }
@@ -121,9 +122,9 @@ TEST_F(StoreLocationTest, UnusableLocationKeepsTheBoardClosed)
 {
     writeFile(folder() + "/blocker", "a regular file");
     const char* const paths[] = {
-        "@/blocker/programs.tsv",      // a file where the folder should be
+        "@/blocker/programs.tsv",  // a file where the folder should be
         "@/blocker/deeper/programs.tsv",
-        "@/names-a-folder/",           // no file name
+        "@/names-a-folder/",  // no file name
         "@/..",
     };
     for (const char* path : paths) {

@@ -25,8 +25,8 @@ using Fields = std::array<std::string, FieldCount>;
 // A valid line for channel 4; rows change one thing in it.
 Fields goodFields()
 {
-    return {"4", "Four", "11953000", "1", "2", "3", "4", "5", "6", "7", "8", "27500",
-            "1", "0", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18"};
+    return {"4", "Four", "11953000", "1", "2", "3", "4", "5", "6", "7", "8", "27500", "1", "0", "9", "10", "11", "12",
+        "13", "14", "15", "16", "17", "18"};
 }
 
 std::string join(const Fields& fields)

@@ -144,7 +144,8 @@ TEST_F(StoreRoundTripTest, StoreTextIsExactlyAsDocumented)
     third.strName = "Tab\tand\\ NUL\0"s;
     third.bVerticalPos = TRUE;
     const std::string expected = std::string(kStoreHeader)
-        + "1\tLine\\nCR\\r\t100\t101\t102\t103\t104\t105\t106\t107\t108\t109\t1\t0\t110\t111\t112\t113\t114\t115\t116\t117\t118\t119\n"
+        + "1\tLine\\nCR\\r\t100\t101\t102\t103\t104\t105\t106\t107\t108\t109\t1\t0\t110\t111\t112\t113\t114\t115\t116\t"
+          "117\t118\t119\n"
         + "3\tTab\\tand\\\\ NUL\\0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
 
     openAndLoad();
@@ -155,7 +156,8 @@ TEST_F(StoreRoundTripTest, StoreTextIsExactlyAsDocumented)
     ASSERT_EQ(DVB_CloseBoard(nullptr), DVB_OK);
     writeFile(storePath(), expected);
     openAndLoad();
-    EXPECT_EQ(listContents(), (std::vector<ProgramEntry>{ProgramEntry::fromRecord(first), ProgramEntry::fromRecord(third)}));
+    EXPECT_EQ(
+        listContents(), (std::vector<ProgramEntry>{ProgramEntry::fromRecord(first), ProgramEntry::fromRecord(third)}));
 
     ASSERT_EQ(DVB_DelDBProgData(1), DVB_OK);
     ASSERT_EQ(DVB_DelDBProgData(3), DVB_OK);

@@ -19,8 +19,8 @@ enum class Step { CreateTemp, SetMode, Write, Sync, Close, Link, Exchange, Renam
 
 const char* stepName(Step step)
 {
-    constexpr const char* kNames[] = {"create temp", "set mode", "write",  "sync",       "close",
-                                      "link",        "exchange", "rename", "sync folder"};
+    constexpr const char* kNames[]
+        = {"create temp", "set mode", "write", "sync", "close", "link", "exchange", "rename", "sync folder"};
     return kNames[static_cast<int>(step)];
 }
 
@@ -35,16 +35,21 @@ enum class Swap { Supported, Unsupported };
 // steps that undo a save must work for it to be undone.
 class FaultyFileOps : public PosixFileOps {
 public:
-    explicit FaultyFileOps(std::optional<Step> failing = std::nullopt, std::size_t maxChunk = 4096,
-                           int failError = EIO, Swap swap = Swap::Supported)
-        : m_failing(failing), m_maxChunk(maxChunk), m_failError(failError), m_swap(swap)
-    {
-    }
+    explicit FaultyFileOps(std::optional<Step> failing = std::nullopt, std::size_t maxChunk = 4096, int failError = EIO,
+        Swap swap = Swap::Supported)
+        : m_failing(failing),
+          m_maxChunk(maxChunk),
+          m_failError(failError),
+          m_swap(swap)
+    {}
 
     const std::vector<Step>& steps() const { return m_steps; }
     bool reached(Step step) const { return std::find(m_steps.begin(), m_steps.end(), step) != m_steps.end(); }
 
-    int createTemp(std::string& templ) override { return fails(Step::CreateTemp) ? -1 : PosixFileOps::createTemp(templ); }
+    int createTemp(std::string& templ) override
+    {
+        return fails(Step::CreateTemp) ? -1 : PosixFileOps::createTemp(templ);
+    }
     int setMode(int fd, mode_t mode) override { return fails(Step::SetMode) ? -1 : PosixFileOps::setMode(fd, mode); }
     ssize_t write(int fd, const char* data, std::size_t size) override
     {
@@ -155,7 +160,7 @@ TEST_F(StoreSavingTest, FailedStepLeavesTheOldStoreAndNoStrayFile)
         SCOPED_TRACE(mode.description);
         const std::vector<Step> steps = stepsOfASave(mode, oldText);
         EXPECT_TRUE(std::find(steps.begin(), steps.end(), mode.swap == Swap::Supported ? Step::Exchange : Step::Rename)
-                    != steps.end());
+            != steps.end());
         for (const Step step : steps) {
             SCOPED_TRACE(stepName(step));
             writeFile(storePath(), oldText);

@@ -4,9 +4,9 @@
 
 #include "platform/classlib/AfxWinMain.h"
 #include "platform/backend/Backend.h"
-#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
 #include "res/resource.h"

@@ -99,7 +99,7 @@ TEST(CString, AssigningToTheOnlyReferenceReusesItsSlotAndBuffer)
         s = "a shorter name, still past fifteen";
         EXPECT_EQ(s, "a shorter name, still past fifteen");
         EXPECT_EQ(s.handle(), handle);
-        EXPECT_EQ(s.GetString(), buffer);  // large enough: no new allocation
+        EXPECT_EQ(s.GetString(), buffer);             // large enough: no new allocation
         s = std::string_view(s.view()).substr(2, 7);  // its own text
         EXPECT_EQ(s, "shorter");
         EXPECT_EQ(s.handle(), handle);
@@ -152,7 +152,8 @@ TEST(CString, TheEmptyStringIsHandleZeroAndNeverFreed)
     appendedNothing += "";
     // Reading the moved-from string is the point: it is left the shared empty string.
     // NOLINTNEXTLINE(bugprone-use-after-move)
-    for (const CString* s : {&fromNothing, &fromEmptyText, &fromNull, &formatted, &emptied, &movedFrom, &appendedNothing}) {
+    for (const CString* s :
+        {&fromNothing, &fromEmptyText, &fromNull, &formatted, &emptied, &movedFrom, &appendedNothing}) {
         EXPECT_EQ(s->handle(), 0u);
         EXPECT_TRUE(s->IsEmpty());
         EXPECT_STREQ(s->GetString(), "");
@@ -210,7 +211,8 @@ TEST(CString, FormatWritesLongResultsWhole)
 TEST(CString, KeepsUtf8ByteForByte)
 {
     // German, the euro sign, an emoji, and bytes that are not UTF-8 at all.
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xFE";
+    const std::string text = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xE2\x82\xAC \xF0\x9F\x98\x80 \xFF\xFE";
     CString s(text);
     EXPECT_EQ(s.view(), text);
     EXPECT_EQ(s.GetLength(), static_cast<int>(text.size()));  // bytes, not characters

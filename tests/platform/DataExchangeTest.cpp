@@ -2,14 +2,14 @@
 // tests' own that exchanges six of its controls: the DDX/DDV functions and
 // UpdateData, not the editor's form.
 
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/headless/QueueScript.h"
 #include "platform/classlib/AfxBackend.h"
 #include "platform/classlib/CDataExchange.h"
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/DDX.h"
 #include "platform/window/DialogWindow.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/headless/QueueScript.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,8 @@ protected:
 // The members as text, in exchange order, to compare whole states at once.
 std::vector<std::string> members(const ExchangeDialog& dlg)
 {
-    return {std::to_string(dlg.m_nChannel), std::to_string(dlg.m_dwFrequency),
-            std::to_string(dlg.m_byModulation), std::string(dlg.m_strName.view()),
-            std::to_string(dlg.m_b22kHz), std::to_string(dlg.m_nVideoPID)};
+    return {std::to_string(dlg.m_nChannel), std::to_string(dlg.m_dwFrequency), std::to_string(dlg.m_byModulation),
+        std::string(dlg.m_strName.view()), std::to_string(dlg.m_b22kHz), std::to_string(dlg.m_nVideoPID)};
 }
 
 // Opens the dialog on the headless backend: the empty script ends its modal
@@ -96,8 +95,8 @@ TEST_F(DataExchangeTest, SavingCopiesEveryControlIntoItsMember)
     setMembers(9, 9, 9, "old", 0, 9);
     setTexts({" -17\t", "+4294967295", "255", "Tr\xC3\xA9s \xE2\x82\xAC  ", "1", "65535"});
     EXPECT_EQ(m_dlg.UpdateData(TRUE), TRUE);
-    EXPECT_EQ(members(m_dlg), (std::vector<std::string>{"-17", "4294967295", "255", "Tr\xC3\xA9s \xE2\x82\xAC  ",
-                                                         "1", "65535"}));
+    EXPECT_EQ(members(m_dlg),
+        (std::vector<std::string>{"-17", "4294967295", "255", "Tr\xC3\xA9s \xE2\x82\xAC  ", "1", "65535"}));
     EXPECT_TRUE(m_backend.messageBoxes().empty());
 }
 

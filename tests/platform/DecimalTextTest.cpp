@@ -111,8 +111,8 @@ const DecimalRow kRows[] = {
 TEST(ParseDecimal, AcceptsExactlyDecimalNumbersWithinTheRange)
 {
     for (const DecimalRow& row : kRows) {
-        SCOPED_TRACE("\"" + std::string(row.text) + "\" in [" + std::to_string(row.range.minimum) + ", " +
-                     std::to_string(row.range.maximum) + "]");
+        SCOPED_TRACE("\"" + std::string(row.text) + "\" in [" + std::to_string(row.range.minimum) + ", "
+            + std::to_string(row.range.maximum) + "]");
         EXPECT_EQ(parseDecimal(row.text, row.range.minimum, row.range.maximum), row.expected);
     }
 }

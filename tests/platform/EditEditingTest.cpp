@@ -31,7 +31,8 @@ Input type(std::string text)
 }
 
 // "aé€😀b": 1 + 2 + 3 + 4 + 1 bytes; characters start at 0, 1, 3, 6, 10.
-const std::string kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "b";
+const std::string kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                           "b";
 
 struct EditRow {
     const char* name;
@@ -51,7 +52,10 @@ TEST(EditEditing, KeysAndTypingChangeTextCaretAndSelection)
         {"typing replaces the selection", "hello", 0, 5, {type("X")}, "X", 1, 1},
         {"typing inserts at the caret", "hello", 2, 2, {type("--")}, "he--llo", 4, 4},
         {"typing over a backwards selection", "hello", 4, 1, {type("a")}, "hao", 2, 2},
-        {"typing multi-byte text", "ab", 1, 1, {type("\xE2\x82\xAC")}, "a\xE2\x82\xAC" "b", 4, 4},
+        {"typing multi-byte text", "ab", 1, 1, {type("\xE2\x82\xAC")},
+            "a\xE2\x82\xAC"
+            "b",
+            4, 4},
         // The caret keys.
         {"Left and Right", "hello", 5, 5, {press(Key::Left), press(Key::Left), press(Key::Right)}, "hello", 4, 4},
         {"Home and End", "hello", 2, 2, {press(Key::Home)}, "hello", 0, 0},
@@ -65,10 +69,10 @@ TEST(EditEditing, KeysAndTypingChangeTextCaretAndSelection)
         {"Shift+Right", "hello", 1, 1, {press(Key::Right, ModShift)}, "hello", 1, 2},
         {"Shift+Home", "hello", 3, 3, {press(Key::Home, ModShift)}, "hello", 3, 0},
         {"Shift+End", "hello", 3, 3, {press(Key::End, ModShift)}, "hello", 3, 5},
-        {"Home then Shift+End then typing", "hello", 2, 2,
-         {press(Key::Home), press(Key::End, ModShift), type("Z")}, "Z", 1, 1},
-        {"Shift+Left back over the anchor", "hello", 2, 3,
-         {press(Key::Left, ModShift), press(Key::Left, ModShift)}, "hello", 2, 1},
+        {"Home then Shift+End then typing", "hello", 2, 2, {press(Key::Home), press(Key::End, ModShift), type("Z")},
+            "Z", 1, 1},
+        {"Shift+Left back over the anchor", "hello", 2, 3, {press(Key::Left, ModShift), press(Key::Left, ModShift)},
+            "hello", 2, 1},
         // Deleting.
         {"Backspace", "hello", 2, 2, {press(Key::Backspace)}, "hllo", 1, 1},
         {"Backspace at the start", "hello", 0, 0, {press(Key::Backspace)}, "hello", 0, 0},
@@ -77,19 +81,24 @@ TEST(EditEditing, KeysAndTypingChangeTextCaretAndSelection)
         {"Delete at the end", "hello", 5, 5, {press(Key::Delete)}, "hello", 5, 5},
         {"Delete deletes a backwards selection", "hello", 4, 1, {press(Key::Delete)}, "ho", 1, 1},
         // UTF-8: the caret moves over a character as one.
-        {"Left over each character", kMixed, 11, 11,
-         {press(Key::Left), press(Key::Left)}, kMixed, 6, 6},
+        {"Left over each character", kMixed, 11, 11, {press(Key::Left), press(Key::Left)}, kMixed, 6, 6},
         {"Left over 2-, 3- and 4-byte characters", kMixed, 10, 10,
-         {press(Key::Left), press(Key::Left), press(Key::Left)}, kMixed, 1, 1},
-        {"Right over each character", kMixed, 1, 1,
-         {press(Key::Right), press(Key::Right), press(Key::Right)}, kMixed, 10, 10},
+            {press(Key::Left), press(Key::Left), press(Key::Left)}, kMixed, 1, 1},
+        {"Right over each character", kMixed, 1, 1, {press(Key::Right), press(Key::Right), press(Key::Right)}, kMixed,
+            10, 10},
         {"Shift+Right selects a whole character", kMixed, 1, 1, {press(Key::Right, ModShift)}, kMixed, 1, 3},
         {"Backspace removes the emoji whole", kMixed, 10, 10, {press(Key::Backspace)},
-         "a\xC3\xA9\xE2\x82\xAC" "b", 6, 6},
+            "a\xC3\xA9\xE2\x82\xAC"
+            "b",
+            6, 6},
         {"Delete removes the euro sign whole", kMixed, 3, 3, {press(Key::Delete)},
-         "a\xC3\xA9\xF0\x9F\x98\x80" "b", 3, 3},
+            "a\xC3\xA9\xF0\x9F\x98\x80"
+            "b",
+            3, 3},
         {"Backspace removes the e-acute whole", kMixed, 3, 3, {press(Key::Backspace)},
-         "a\xE2\x82\xAC\xF0\x9F\x98\x80" "b", 1, 1},
+            "a\xE2\x82\xAC\xF0\x9F\x98\x80"
+            "b",
+            1, 1},
     };
     for (const EditRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -66,15 +66,15 @@ TEST(StreamScript, PrintStateListsFocusAndEveryControlInTemplateOrder)
     std::ostringstream out;
     StreamScript::printState(dlg.window, out);
     EXPECT_EQ(out.str(),
-              "state focus=11\n"
-              "control 10 edit enabled \"line\\tone \\\"q\\\"\"\n"
-              "control 11 edit enabled \"\"\n"
-              "control 12 check enabled checked \"Check\"\n"
-              "control 13 button enabled \"Press\"\n"
-              "control 14 button disabled \"Never\"\n"
-              "control 1 button disabled \"OK\"\n"
-              "control 15 static enabled \"Label\"\n"
-              "end\n");
+        "state focus=11\n"
+        "control 10 edit enabled \"line\\tone \\\"q\\\"\"\n"
+        "control 11 edit enabled \"\"\n"
+        "control 12 check enabled checked \"Check\"\n"
+        "control 13 button enabled \"Press\"\n"
+        "control 14 button disabled \"Never\"\n"
+        "control 1 button disabled \"OK\"\n"
+        "control 15 static enabled \"Label\"\n"
+        "end\n");
 
     dlg.window.setFocus(nullptr);
     out.str("");
@@ -94,8 +94,7 @@ TEST(StreamScript, ActionsReachTheDialog)
     std::ostringstream out;
     std::ostringstream errors;
     StreamScript script(in, out, errors);
-    while (script.runNext(dlg.window)) {
-    }
+    while (script.runNext(dlg.window)) {}
     EXPECT_EQ(dlg.control(kEditA).text(), "a\tb!");
     EXPECT_TRUE(dlg.control(kCheck).checked());
     EXPECT_EQ(dlg.focusId(), kEditB);  // Shift+Tab from the check box; Space typed a blank there
@@ -165,13 +164,14 @@ TEST(StreamScript, AHugeBadLineIsRepeatedCutTo200Bytes)
     const std::string a200(200, 'a');
     const std::string euro = "\xE2\x82\xAC";  // 3 bytes
     const Row rows[] = {
-        {"10 MB action", std::string(10'000'000, 'x'), std::string(200, 'x') + "..."},  // NOLINT(bugprone-string-constructor)
+        {"10 MB action", std::string(10'000'000, 'x'),
+            std::string(200, 'x') + "..."},  // NOLINT(bugprone-string-constructor)
         {"exactly 200 bytes", "click " + a200, a200},
         {"201 bytes", "click " + a200 + "b", a200 + "..."},
         {"cut inside a character backs up to its start", "key " + std::string(199, 'k') + euro,
-         std::string(199, 'k') + "..."},
+            std::string(199, 'k') + "..."},
         {"a control byte counts as one byte", "key " + std::string(199, 'k') + "\x01z",
-         std::string(199, 'k') + "\\x01..."},
+            std::string(199, 'k') + "\\x01..."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

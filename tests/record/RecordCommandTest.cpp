@@ -126,13 +126,12 @@ TEST_P(SaveTest, DeletesThenStoresTheFormAndReportsEachFailure)
     EXPECT_EQ(shown(IDC_PROGRANGE), "1 ... 7");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, SaveTest,
+INSTANTIATE_TEST_SUITE_P(Results, SaveTest,
     ::testing::Values(SaveCase{"BothSucceed", DVB_OK, DVB_OK, {}},
-                      SaveCase{"DeleteFails", DVB_ERR_NO_SUCH_CHANNEL, DVB_OK, {"Error on DVB_DelDBProgData: 5"}},
-                      SaveCase{"StoreFails", DVB_OK, DVB_ERR_CHANNEL_IN_USE, {"Error on DVB_SetDBProgData: 6"}},
-                      SaveCase{"BothFail", DVB_ERR_NO_SUCH_CHANNEL, DVB_ERR_CHANNEL_IN_USE,
-                               {"Error on DVB_DelDBProgData: 5", "Error on DVB_SetDBProgData: 6"}}),
+        SaveCase{"DeleteFails", DVB_ERR_NO_SUCH_CHANNEL, DVB_OK, {"Error on DVB_DelDBProgData: 5"}},
+        SaveCase{"StoreFails", DVB_OK, DVB_ERR_CHANNEL_IN_USE, {"Error on DVB_SetDBProgData: 6"}},
+        SaveCase{"BothFail", DVB_ERR_NO_SUCH_CHANNEL, DVB_ERR_CHANNEL_IN_USE,
+            {"Error on DVB_DelDBProgData: 5", "Error on DVB_SetDBProgData: 6"}}),
     [](const ::testing::TestParamInfo<SaveCase>& row) { return row.param.name; });
 
 // Save changes the list in memory only: closing without Save Prog's leaves
@@ -191,13 +190,11 @@ TEST_P(AppendTest, CountsThenStoresTheFormWithoutDeleting)
     expectState(BoardState::Loaded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, AppendTest,
+INSTANTIATE_TEST_SUITE_P(Results, AppendTest,
     ::testing::Values(AppendCase{"Succeeds", DVB_OK, DVB_OK, {}, {GetDBProgCount, SetDBProgData}},
-                      AppendCase{"CountFails", DVB_ERR_NOT_LOADED, DVB_OK, {"Error on DVB_GetDBProgCount"},
-                                 {GetDBProgCount}},
-                      AppendCase{"StoreFails", DVB_OK, DVB_ERR_CHANNEL_IN_USE, {"Error on DVB_SetDBProgData"},
-                                 {GetDBProgCount, SetDBProgData}}),
+        AppendCase{"CountFails", DVB_ERR_NOT_LOADED, DVB_OK, {"Error on DVB_GetDBProgCount"}, {GetDBProgCount}},
+        AppendCase{"StoreFails", DVB_OK, DVB_ERR_CHANNEL_IN_USE, {"Error on DVB_SetDBProgData"},
+            {GetDBProgCount, SetDBProgData}}),
     [](const ::testing::TestParamInfo<AppendCase>& row) { return row.param.name; });
 
 struct RefusedCommandCase {
@@ -235,8 +232,8 @@ TEST_P(RefusedFormTest, CommandStopsAfterThePromptWithoutABoardCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusedFormTest,
-                         ::testing::Values(RefusedCommandCase{"Load", IDC_LOAD}, RefusedCommandCase{"Save", IDC_SAVE},
-                                           RefusedCommandCase{"Append", 0}),
-                         [](const ::testing::TestParamInfo<RefusedCommandCase>& row) { return row.param.name; });
+    ::testing::Values(
+        RefusedCommandCase{"Load", IDC_LOAD}, RefusedCommandCase{"Save", IDC_SAVE}, RefusedCommandCase{"Append", 0}),
+    [](const ::testing::TestParamInfo<RefusedCommandCase>& row) { return row.param.name; });
 
 }  // namespace

@@ -176,9 +176,12 @@ TEST_P(RecordConversionTest, TypedValuesReachTheRecordAndComeBackThroughLoad)
 std::string passName(const ::testing::TestParamInfo<int>& pass)
 {
     switch (pass.param) {
-    case 1: return "Extremes";
-    case 2: return "Distinct";
-    default: return "Smallest";
+    case 1:
+        return "Extremes";
+    case 2:
+        return "Distinct";
+    default:
+        return "Smallest";
     }
 }
 

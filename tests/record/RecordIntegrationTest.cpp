@@ -32,22 +32,20 @@ constexpr std::array<int, 24> kRecordOrder = {
 };
 // clang-format on
 
-constexpr const char* kHeader =
-    "Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\t"
-    "Modulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\t"
-    "PMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2";
+constexpr const char* kHeader = "Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\t"
+                                "Modulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\t"
+                                "PMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2";
 
 // Store fields (the name as stored, escaped).
-const Fields kEntry1 = {"1", "Eins", "11727000", "1", "0", "28006", "1101", "1", "28006", "2", "3", "27500000",
-                        "0", "1", "1", "101", "102", "100", "104", "0", "0", "0", "0", "0"};
-const Fields kEntry2 = {"2", "Zwei HD", "11362000", "2", "5", "11110", "1011", "1", "11111", "2", "3", "22000000",
-                        "1", "0", "1", "6110", "6120", "6100", "6130", "6140", "6150", "7", "8", "9"};
+const Fields kEntry1 = {"1", "Eins", "11727000", "1", "0", "28006", "1101", "1", "28006", "2", "3", "27500000", "0",
+    "1", "1", "101", "102", "100", "104", "0", "0", "0", "0", "0"};
+const Fields kEntry2 = {"2", "Zwei HD", "11362000", "2", "5", "11110", "1011", "1", "11111", "2", "3", "22000000", "1",
+    "0", "1", "6110", "6120", "6100", "6130", "6140", "6150", "7", "8", "9"};
 // Every width at its largest, and a name that needs escaping: a tab, a
 // backslash and characters outside ASCII.
 const Fields kEntry3 = {"3", "A\\tB\\\\C \xE2\x80\x94 \xC3\xBC \xF0\x9D\x84\x9E", "4294967295", "4294967295",
-                        "4294967295", "65535", "65535", "65535", "65535", "255", "255", "4294967295", "1", "1",
-                        "255", "65535", "65535", "65535", "65535", "65535", "65535", "255", "4294967295",
-                        "4294967295"};
+    "4294967295", "65535", "65535", "65535", "65535", "255", "255", "4294967295", "1", "1", "255", "65535", "65535",
+    "65535", "65535", "65535", "65535", "255", "4294967295", "4294967295"};
 const char* const kEntry3Name = "A\tB\\C \xE2\x80\x94 \xC3\xBC \xF0\x9D\x84\x9E";
 
 std::string lineOf(const Fields& fields)
@@ -236,8 +234,8 @@ TEST_F(StoreDialogTest, BoardCodesReachTheMessages)
 
     run();
 
-    EXPECT_EQ(boxTexts(), (Boxes{"Error on DVB_GetDBProgData: 5", "Error on DVB_DelDBProgData: 5",
-                                 "Error on DVB_SetDBProgData"}));
+    EXPECT_EQ(boxTexts(),
+        (Boxes{"Error on DVB_GetDBProgData: 5", "Error on DVB_DelDBProgData: 5", "Error on DVB_SetDBProgData"}));
     // Save Prog's never ran: the reload brings back the store's three entries.
     EXPECT_EQ(shown(IDC_PROGRANGE), "1 ... 3");
     EXPECT_EQ(storeText(), m_original);

@@ -53,8 +53,8 @@ std::vector<BoardCall> FakeBoard::callKinds() const
 
 int FakeBoard::count(BoardCall call) const
 {
-    return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
-                                          [call](const LoggedCall& logged) { return logged.call == call; }));
+    return static_cast<int>(std::count_if(
+        m_calls.begin(), m_calls.end(), [call](const LoggedCall& logged) { return logged.call == call; }));
 }
 
 DVBErrReturn FakeBoard::logCall(LoggedCall call)

@@ -92,12 +92,23 @@ std::string ToolTest::storeText(const std::vector<TunProgDataTag>& entries)
         text += '\t';
         for (char c : e.strName.view()) {  // the store's escapes
             switch (c) {
-            case '\\': text += "\\\\"; break;
-            case '\t': text += "\\t"; break;
-            case '\n': text += "\\n"; break;
-            case '\r': text += "\\r"; break;
-            case '\0': text += "\\0"; break;
-            default: text += c;
+            case '\\':
+                text += "\\\\";
+                break;
+            case '\t':
+                text += "\\t";
+                break;
+            case '\n':
+                text += "\\n";
+                break;
+            case '\r':
+                text += "\\r";
+                break;
+            case '\0':
+                text += "\\0";
+                break;
+            default:
+                text += c;
             }
         }
         field(e.dwFrequency);

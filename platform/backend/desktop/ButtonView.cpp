@@ -1,14 +1,16 @@
 #include "platform/backend/desktop/ButtonView.h"
 
-#include "platform/window/Control.h"
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DialogUnits.h"
+#include "platform/window/Control.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 ButtonView::ButtonView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels)
-    : Fl_Button(rect.x, rect.y, rect.w, rect.h), ControlView(control), m_dialog(dialog)
+    : Fl_Button(rect.x, rect.y, rect.w, rect.h),
+      ControlView(control),
+      m_dialog(dialog)
 {
     labelfont(FL_HELVETICA);
     labelsize(fontPixels);

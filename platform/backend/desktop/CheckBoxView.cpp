@@ -1,8 +1,8 @@
 #include "platform/backend/desktop/CheckBoxView.h"
 
-#include "platform/window/Control.h"
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DialogUnits.h"
+#include "platform/window/Control.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -19,7 +19,9 @@ constexpr int kGap = 4;
 }  // namespace
 
 CheckBoxView::CheckBoxView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels)
-    : Fl_Widget(rect.x, rect.y, rect.w, rect.h), ControlView(control), m_dialog(dialog)
+    : Fl_Widget(rect.x, rect.y, rect.w, rect.h),
+      ControlView(control),
+      m_dialog(dialog)
 {
     box(FL_FLAT_BOX);
     labelfont(FL_HELVETICA);

@@ -1,11 +1,11 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 
-#include "platform/window/DialogWindow.h"
-#include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DesktopMessageBox.h"
 #include "platform/backend/desktop/DialogUnits.h"
 #include "platform/backend/desktop/DisplayConnection.h"
+#include "platform/window/DialogWindow.h"
+#include "platform/window/MessageBoxWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -35,11 +35,12 @@ private:
 }  // namespace
 
 DesktopBackend::DesktopBackend(std::unique_ptr<DisplayConnection> display, const std::string& appTitle)
-    : m_display(std::move(display)), m_scale(DisplayScale::forDisplay(fl_display))
+    : m_display(std::move(display)),
+      m_scale(DisplayScale::forDisplay(fl_display))
 {
     if (!m_scale.refusedOverride().empty())
         std::fprintf(stderr, "%s: QUORVEL_SCALE=%s is not a number from 0.5 to 8; the display's resolution is used\n",
-                     appTitle.c_str(), m_scale.refusedOverride().c_str());
+            appTitle.c_str(), m_scale.refusedOverride().c_str());
     // Every focused control shows FLTK's dotted focus box.
     Fl::visible_focus(1);
     // The window class of every window shown from now on (FLTK copies it).

@@ -1,12 +1,12 @@
 #include "platform/backend/desktop/DesktopDialog.h"
 
-#include "platform/window/DialogWindow.h"
 #include "platform/backend/desktop/ButtonView.h"
 #include "platform/backend/desktop/CheckBoxView.h"
 #include "platform/backend/desktop/EditView.h"
 #include "platform/backend/desktop/FltkKeys.h"
 #include "platform/backend/desktop/StaticView.h"
 #include "platform/backend/desktop/WindowManagerHints.h"
+#include "platform/window/DialogWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
@@ -16,8 +16,7 @@
 
 DesktopDialog::DesktopDialog(DialogWindow& model, double scale)
     : DesktopDialog(model, DialogUnits::measure(model.fontPointSize(), scale))
-{
-}
+{}
 
 DesktopDialog::DesktopDialog(DialogWindow& model, const DialogUnits& units)
     : Fl_Double_Window(units.x(model.rect().cx), units.y(model.rect().cy)),
@@ -80,8 +79,8 @@ ControlView* DesktopDialog::viewFor(const Control* control) const
 {
     if (control == nullptr)
         return nullptr;
-    const auto it = std::find_if(m_views.begin(), m_views.end(),
-                                 [&](const ControlView* view) { return &view->control() == control; });
+    const auto it = std::find_if(
+        m_views.begin(), m_views.end(), [&](const ControlView* view) { return &view->control() == control; });
     return it != m_views.end() ? *it : nullptr;
 }
 
@@ -177,9 +176,8 @@ void DesktopDialog::draw()
 {
     m_model.paint();
     const auto& ops = m_model.paintLog();
-    const bool standard = ops.empty() || std::any_of(ops.begin(), ops.end(), [](const PaintOp& op) {
-                              return op.kind == PaintOp::Kind::Default;
-                          });
+    const bool standard = ops.empty()
+        || std::any_of(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Default; });
     if (standard)
         Fl_Double_Window::draw();
     else

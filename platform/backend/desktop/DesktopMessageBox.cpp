@@ -1,11 +1,11 @@
 #include "platform/backend/desktop/DesktopMessageBox.h"
 
-#include "platform/window/MessageBoxWindow.h"
 #include "platform/backend/desktop/FltkKeys.h"
 #include "platform/backend/desktop/MessageBoxButton.h"
 #include "platform/backend/desktop/TextLabel.h"
 #include "platform/backend/desktop/WarningSign.h"
 #include "platform/backend/desktop/WindowManagerHints.h"
+#include "platform/window/MessageBoxWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -51,18 +51,19 @@ DesktopMessageBox::Layout DesktopMessageBox::layOut(const MessageBoxWindow& box,
     const int width = std::max(textX + textW + marginX, buttonW + 2 * marginX);
     const int height = marginY + rowH + marginY + buttonH + units.y(7);
     return {width, height, {marginX, marginY, iconSide, iconSide},
-            {textX, marginY + (rowH - textH) / 2, width - textX - marginX, textH},
-            {(width - buttonW) / 2, height - units.y(7) - buttonH, buttonW, buttonH}};
+        {textX, marginY + (rowH - textH) / 2, width - textX - marginX, textH},
+        {(width - buttonW) / 2, height - units.y(7) - buttonH, buttonW, buttonH}};
 }
 
 DesktopMessageBox::DesktopMessageBox(MessageBoxWindow& box, const DialogUnits& units, Fl_Window* owner)
     : DesktopMessageBox(box, units, owner, layOut(box, units))
-{
-}
+{}
 
-DesktopMessageBox::DesktopMessageBox(MessageBoxWindow& box, const DialogUnits& units, Fl_Window* owner,
-                                     const Layout& layout)
-    : Fl_Double_Window(layout.width, layout.height), m_box(box), m_owner(owner)
+DesktopMessageBox::DesktopMessageBox(
+    MessageBoxWindow& box, const DialogUnits& units, Fl_Window* owner, const Layout& layout)
+    : Fl_Double_Window(layout.width, layout.height),
+      m_box(box),
+      m_owner(owner)
 {
     copy_label(box.caption().c_str());
     size_range(w(), h(), w(), h());
@@ -74,8 +75,8 @@ DesktopMessageBox::DesktopMessageBox(MessageBoxWindow& box, const DialogUnits& u
     begin();
     if (layout.icon.w > 0)
         m_icon = new WarningSign(layout.icon.x, layout.icon.y, layout.icon.w);
-    auto* text = new TextLabel(layout.text.x, layout.text.y, layout.text.w, layout.text.h,
-                               FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
+    auto* text
+        = new TextLabel(layout.text.x, layout.text.y, layout.text.w, layout.text.h, FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
     text->labelfont(FL_HELVETICA);
     text->labelsize(units.fontPixelSize());
     text->setText(box.text());
@@ -98,7 +99,8 @@ void DesktopMessageBox::open()
     int areaW = 0;
     int areaH = 0;
     if (m_owner != nullptr && m_owner->shown())
-        Fl::screen_work_area(areaX, areaY, areaW, areaH, m_owner->x() + m_owner->w() / 2, m_owner->y() + m_owner->h() / 2);
+        Fl::screen_work_area(
+            areaX, areaY, areaW, areaH, m_owner->x() + m_owner->w() / 2, m_owner->y() + m_owner->h() / 2);
     else
         Fl::screen_work_area(areaX, areaY, areaW, areaH);
     int left = areaX + (areaW - w()) / 2;

@@ -49,17 +49,19 @@ std::unique_ptr<DisplayConnection> DisplayConnection::open(std::string appTitle)
         XSetIOErrorHandler(previous->io);
         return nullptr;
     }
-    auto connection = std::make_unique<DisplayConnection>(OpenToken{}, display, std::move(previous), std::move(appTitle));
+    auto connection
+        = std::make_unique<DisplayConnection>(OpenToken{}, display, std::move(previous), std::move(appTitle));
     XSetIOErrorExitHandler(display, &DisplayConnection::onConnectionLost, connection.get());
     fl_open_display(display);
     return connection;
 }
 
-DisplayConnection::DisplayConnection(OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous,
-                                     std::string appTitle)
-    : m_display(display), m_previous(std::move(previous)), m_appTitle(std::move(appTitle))
-{
-}
+DisplayConnection::DisplayConnection(
+    OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous, std::string appTitle)
+    : m_display(display),
+      m_previous(std::move(previous)),
+      m_appTitle(std::move(appTitle))
+{}
 
 DisplayConnection::~DisplayConnection()
 {

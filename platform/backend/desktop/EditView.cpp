@@ -1,9 +1,9 @@
 #include "platform/backend/desktop/EditView.h"
 
-#include "platform/window/Control.h"
-#include "platform/window/DialogWindow.h"
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DialogUnits.h"
+#include "platform/window/Control.h"
+#include "platform/window/DialogWindow.h"
 
 #include <FL/Fl.H>
 
@@ -11,7 +11,9 @@
 #include <string_view>
 
 EditView::EditView(DesktopDialog& dialog, Control& control, PixelRect rect, int fontPixels)
-    : Fl_Input(rect.x, rect.y, rect.w, rect.h), ControlView(control), m_dialog(dialog)
+    : Fl_Input(rect.x, rect.y, rect.w, rect.h),
+      ControlView(control),
+      m_dialog(dialog)
 {
     textfont(FL_HELVETICA);
     textsize(fontPixels);
@@ -36,8 +38,8 @@ void EditView::showModel()
 void EditView::copyToModel()
 {
     const std::string_view text(value(), static_cast<std::size_t>(size()));
-    if (text == m_control.text() && static_cast<std::size_t>(position()) == m_control.cursor() &&
-        static_cast<std::size_t>(mark()) == m_control.anchor())
+    if (text == m_control.text() && static_cast<std::size_t>(position()) == m_control.cursor()
+        && static_cast<std::size_t>(mark()) == m_control.anchor())
         return;
     m_control.syncFromView(text, static_cast<std::size_t>(mark()), static_cast<std::size_t>(position()));
 }

@@ -1,10 +1,11 @@
 #include "platform/backend/desktop/StaticView.h"
 
-#include "platform/window/Control.h"
 #include "platform/backend/desktop/DialogUnits.h"
+#include "platform/window/Control.h"
 
 StaticView::StaticView(Control& control, PixelRect rect, int fontPixels)
-    : TextLabel(rect.x, rect.y, rect.w, rect.h, FL_ALIGN_TOP_LEFT), ControlView(control)
+    : TextLabel(rect.x, rect.y, rect.w, rect.h, FL_ALIGN_TOP_LEFT),
+      ControlView(control)
 {
     labelfont(FL_HELVETICA);
     labelsize(fontPixels);

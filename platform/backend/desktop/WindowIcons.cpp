@@ -65,14 +65,16 @@ void WindowIcons::applyTo(Fl_Window& window) const
 
 std::vector<unsigned char> WindowIcons::rgba(const IconImage& image)
 {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    std::vector<unsigned char> pixels(
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     for (int row = 0; row < image.height && static_cast<std::size_t>(row) < image.rows.size(); ++row) {
         const char* digits = image.rows[static_cast<std::size_t>(row)];
         const std::size_t length = digits != nullptr ? std::strlen(digits) : 0;
         for (int column = 0; column < image.width && static_cast<std::size_t>(column) < length; ++column) {
             const std::uint32_t argb = image.palette[static_cast<std::size_t>(hexDigit(digits[column]))];
-            unsigned char* pixel = &pixels[(static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) +
-                                            static_cast<std::size_t>(column)) * 4];
+            unsigned char* pixel = &pixels[(static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width)
+                                               + static_cast<std::size_t>(column))
+                * 4];
             pixel[0] = static_cast<unsigned char>(argb >> 16);
             pixel[1] = static_cast<unsigned char>(argb >> 8);
             pixel[2] = static_cast<unsigned char>(argb);

@@ -90,8 +90,7 @@ void addModalState(Window xid)
 
 }  // namespace
 
-WindowManagerHints::WindowManagerHints(WindowRole role, Fl_Window* owner) : m_role(role), m_owner(owner)
-{}
+WindowManagerHints::WindowManagerHints(WindowRole role, Fl_Window* owner) : m_role(role), m_owner(owner) {}
 
 void WindowManagerHints::show(Fl_Window& window) const
 {

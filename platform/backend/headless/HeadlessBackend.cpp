@@ -1,8 +1,8 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include "platform/backend/headless/ScriptSource.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
-#include "platform/backend/headless/ScriptSource.h"
 
 HeadlessBackend::HeadlessBackend(ScriptSource& source) : m_source(source) {}
 

@@ -3,8 +3,8 @@
 // dialog as a person would (type, click, press a key) or checks its state.
 // When the queue runs dry the loop ends as lost input, so a test never hangs.
 
-#include "platform/window/Key.h"
 #include "platform/backend/headless/ScriptSource.h"
+#include "platform/window/Key.h"
 
 #include <deque>
 #include <functional>

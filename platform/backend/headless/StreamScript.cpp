@@ -1,8 +1,8 @@
 #include "platform/backend/headless/StreamScript.h"
 
+#include "platform/base/DecimalText.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
-#include "platform/base/DecimalText.h"
 
 #include <climits>
 #include <cstdio>
@@ -53,9 +53,10 @@ constexpr std::size_t kEchoLimit = 200;
 }  // namespace
 
 StreamScript::StreamScript(std::istream& input, std::ostream& output, std::ostream& errors)
-    : m_input(input), m_output(output), m_errors(errors)
-{
-}
+    : m_input(input),
+      m_output(output),
+      m_errors(errors)
+{}
 
 bool StreamScript::runNext(DialogWindow& dialog)
 {

@@ -114,8 +114,8 @@ std::vector<std::string_view> GlyphLine::wrap(std::string_view utf8, int maxCell
     std::size_t start = 0;
     while (start <= utf8.size()) {
         const std::size_t newline = utf8.find('\n', start);
-        std::string_view paragraph = utf8.substr(start, newline == std::string_view::npos ? std::string_view::npos
-                                                                                          : newline - start);
+        std::string_view paragraph
+            = utf8.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
         // Cut the paragraph into lines that fit, at the last blank where there is one.
         while (true) {
             const GlyphLine line(paragraph);

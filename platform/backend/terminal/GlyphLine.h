@@ -20,7 +20,7 @@ struct Glyph {
 
     std::size_t begin = 0;  // byte range in the text
     std::size_t end = 0;
-    int width = 1;          // 1 or 2 cells
+    int width = 1;                               // 1 or 2 cells
     std::array<wchar_t, kMaxChars + 1> chars{};  // null-terminated
 };
 

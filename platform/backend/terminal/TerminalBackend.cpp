@@ -21,14 +21,13 @@ std::unique_ptr<TerminalBackend> TerminalBackend::start()
     return std::make_unique<TerminalBackend>(Token{}, std::move(signals), std::move(session));
 }
 
-TerminalBackend::TerminalBackend(Token, std::unique_ptr<TerminalSignals> signals,
-                                 std::unique_ptr<CursesSession> session)
+TerminalBackend::TerminalBackend(
+    Token, std::unique_ptr<TerminalSignals> signals, std::unique_ptr<CursesSession> session)
     : m_signals(std::move(signals)),
       m_session(std::move(session)),
       m_input(*m_signals),
       m_painter(m_session->palette())
-{
-}
+{}
 
 TerminalBackend::Lost TerminalBackend::takeScreen()
 {

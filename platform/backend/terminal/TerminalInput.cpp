@@ -77,7 +77,7 @@ std::optional<KeyEvent> TerminalInput::translateKeyCode(int code)
     if (code >= KEY_F(1) && code <= KEY_F(24)) {
         const int index = (code - KEY_F(1)) % 12;
         return KeyEvent{static_cast<Key>(static_cast<int>(Key::F1) + index),
-                        code >= KEY_F(13) ? unsigned{ModShift} : unsigned{ModNone}};
+            code >= KEY_F(13) ? unsigned{ModShift} : unsigned{ModNone}};
     }
     return std::nullopt;
 }

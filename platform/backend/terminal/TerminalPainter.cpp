@@ -1,8 +1,8 @@
 #include "platform/backend/terminal/TerminalPainter.h"
 
+#include "platform/backend/terminal/GlyphLine.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
-#include "platform/backend/terminal/GlyphLine.h"
 
 #include <curses.h>
 
@@ -44,7 +44,7 @@ MessageBoxLayout layOutMessageBox(const MessageBoxWindow& box, int maxTextCells)
     const int marker = markerColumn(box);
     layout.lines = GlyphLine::wrap(box.text(), std::max(8, maxTextCells - marker));
     int widest = GlyphLine(box.caption()).width() + 4;  // the title and its blanks in the border
-    widest = std::max(widest, 4);                         // ">OK<"
+    widest = std::max(widest, 4);                       // ">OK<"
     for (const std::string_view line : layout.lines)
         widest = std::max(widest, marker + GlyphLine(line).width());
     // Frame, a blank margin each side; a blank row above the text, between
@@ -68,7 +68,7 @@ TerminalPainter::Style TerminalPainter::fieldStyle(bool focused) const
 {
     if (m_palette == Palette::Colour)
         return {focused ? unsigned{A_BOLD} : unsigned{A_NORMAL},
-                focused ? CursesSession::kPairFocusField : CursesSession::kPairField};
+            focused ? CursesSession::kPairFocusField : CursesSession::kPairField};
     return {focused ? unsigned{A_UNDERLINE | A_BOLD} : unsigned{A_UNDERLINE}, 0};
 }
 
@@ -137,8 +137,8 @@ Fit TerminalPainter::paint(const DialogWindow* dialog, const MessageBoxWindow* b
 void TerminalPainter::paintNotice(const std::string& who, CellSize need, CellSize have)
 {
     const std::string text = (who.empty() ? std::string("This program") : who) + " needs a terminal of at least "
-        + std::to_string(need.cols) + " x " + std::to_string(need.rows) + "; this one is "
-        + std::to_string(have.cols) + " x " + std::to_string(have.rows) + ".\nPlease make it larger.";
+        + std::to_string(need.cols) + " x " + std::to_string(need.rows) + "; this one is " + std::to_string(have.cols)
+        + " x " + std::to_string(have.rows) + ".\nPlease make it larger.";
     const int width = std::max(1, have.cols - 2);
     const std::vector<std::string_view> lines = GlyphLine::wrap(text, width);
     int row = std::max(0, (have.rows - static_cast<int>(lines.size())) / 2);

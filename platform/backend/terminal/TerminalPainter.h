@@ -36,8 +36,8 @@ class MessageBoxWindow;
 enum class Fit { Fits, TooSmall };
 
 struct CellHit {
-    Control* control = nullptr;  // the control drawn there, if any
-    bool boxOk = false;          // the message box's OK button
+    Control* control = nullptr;             // the control drawn there, if any
+    bool boxOk = false;                     // the message box's OK button
     std::optional<std::size_t> editOffset;  // in an edit: the caret offset at that cell
 };
 

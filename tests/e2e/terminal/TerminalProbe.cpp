@@ -7,11 +7,11 @@
 //                          has to wrap its text; status 0 once dismissed.
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/terminal/TerminalBackendFactory.h"
 #include "platform/window/DialogHost.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
 #include "platform/window/Resource.h"
-#include "platform/backend/terminal/TerminalBackendFactory.h"
 #include "res/resource.h"
 
 #include <memory>
@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr const char* kLongText =
-    "The first paragraph is long enough to need wrapping at the width of the box, and it holds "
-    "one_word_far_longer_than_any_line_of_the_box_could_hold_so_it_has_to_be_cut_inside "
-    "before it ends.\nA second paragraph.";
+constexpr const char* kLongText
+    = "The first paragraph is long enough to need wrapping at the width of the box, and it holds "
+      "one_word_far_longer_than_any_line_of_the_box_could_hold_so_it_has_to_be_cut_inside "
+      "before it ends.\nA second paragraph.";
 
 class ThrowingHost : public DialogHost {
 public:
