@@ -22,9 +22,8 @@ const IconImage& sourceFor(const IconGroup& group, int size)
         }
     }
     // smallest is set: render's precondition is a group with an image.
-    return divisor != nullptr ? *divisor
-        : noBigger != nullptr ? *noBigger
-                              : *smallest;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn)
+    const IconImage* chosen = divisor != nullptr ? divisor : noBigger != nullptr ? noBigger : smallest;
+    return *chosen;  // NOLINT(clang-analyzer-core.uninitialized.UndefReturn)
 }
 
 // The palette index of one pixel: a hexadecimal digit.

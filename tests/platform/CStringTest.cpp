@@ -151,7 +151,7 @@ TEST(CString, TheEmptyStringIsHandleZeroAndNeverFreed)
     CString appendedNothing;
     appendedNothing += "";
     // Reading the moved-from string is the point: it is left the shared empty string.
-    // NOLINTNEXTLINE(bugprone-use-after-move)
+    // NOLINTBEGIN(bugprone-use-after-move)
     for (const CString* s :
         {&fromNothing, &fromEmptyText, &fromNull, &formatted, &emptied, &movedFrom, &appendedNothing}) {
         EXPECT_EQ(s->handle(), 0u);
@@ -159,6 +159,7 @@ TEST(CString, TheEmptyStringIsHandleZeroAndNeverFreed)
         EXPECT_STREQ(s->GetString(), "");
         EXPECT_EQ(s->GetLength(), 0);
     }
+    // NOLINTEND(bugprone-use-after-move)
     {
         // Many copies and releases of the empty string leave it standing.
         CString a;

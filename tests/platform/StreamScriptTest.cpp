@@ -164,8 +164,8 @@ TEST(StreamScript, AHugeBadLineIsRepeatedCutTo200Bytes)
     const std::string a200(200, 'a');
     const std::string euro = "\xE2\x82\xAC";  // 3 bytes
     const Row rows[] = {
-        {"10 MB action", std::string(10'000'000, 'x'),
-            std::string(200, 'x') + "..."},  // NOLINT(bugprone-string-constructor)
+        // NOLINTNEXTLINE(bugprone-string-constructor): a huge line is the point
+        {"10 MB action", std::string(10'000'000, 'x'), std::string(200, 'x') + "..."},
         {"exactly 200 bytes", "click " + a200, a200},
         {"201 bytes", "click " + a200 + "b", a200 + "..."},
         {"cut inside a character backs up to its start", "key " + std::string(199, 'k') + euro,
