@@ -76,6 +76,7 @@ bool readRanges(const std::string& path, std::optional<ProgramList>& list)
     while (readers.size() < ranges)
         readers.emplace_back(StoreReader::Start::Entries, storage.sibling());
     std::vector<StoreFile::Sink*> sinks;
+    sinks.reserve(readers.size());
     for (StoreReader& reader : readers)
         sinks.push_back(&reader);
     if (StoreFile::read(path, sinks) != StoreFile::ReadOutcome::Read)

@@ -66,6 +66,7 @@ protected:
     {
         std::vector<Recorder> recorders(kMostRanges);
         std::vector<StoreFile::Sink*> sinks;
+        sinks.reserve(recorders.size());
         for (Recorder& recorder : recorders)
             sinks.push_back(&recorder);
         EXPECT_EQ(StoreFile::read(path, sinks), expected);
