@@ -8,7 +8,7 @@
 
 namespace {
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "backups",
     "backups",
     "list the store's backups with their time and entry count",
@@ -36,9 +36,9 @@ std::string localTime(long long seconds)
 
 }  // namespace
 
-const SubcommandSpec& BackupsCommand::spec() const noexcept
+const SubcommandSyntax& BackupsCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus BackupsCommand::run(const CommandLine& /*line*/, ToolContext& ctx)

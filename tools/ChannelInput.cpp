@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-const OptionSpec kFormatOption
+const OptionSyntax kFormatOption
     = {"format", 0, OptionValue::Required, "F", "the channel file's format: vdr, dvbv5 or zap"};
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 // The --format option every subcommand that reads or writes channel files takes.
-extern const OptionSpec kFormatOption;
+extern const OptionSyntax kFormatOption;
 
 struct ChannelInput {
     std::string name;  // for messages: the path, or "<stdin>"

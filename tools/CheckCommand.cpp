@@ -9,9 +9,9 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({kFormatOption});
+const std::array kOptions = std::to_array<OptionSyntax>({kFormatOption});
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "check",
     "check [--format F] [FILE|-]",
     "check the store or a channel file: errors and warnings",
@@ -42,21 +42,21 @@ std::string plural(std::size_t count, std::string_view one, std::string_view man
 
 }  // namespace
 
-const SubcommandSpec& CheckCommand::spec() const noexcept
+const SubcommandSyntax& CheckCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus CheckCommand::run(const CommandLine& line, ToolContext& ctx)
 {
     std::optional<ChannelFormat> format;
-    if (!formatOption(line, kSpec.name, ctx, format))
+    if (!formatOption(line, kSyntax.name, ctx, format))
         return ExitStatus::Usage;
 
     std::ostream& out = ctx.out();
     if (line.operands().empty()) {
         if (format)
-            return ctx.usageError(kSpec.name, "--format applies to a FILE only");
+            return ctx.usageError(kSyntax.name, "--format applies to a FILE only");
         std::vector<TunProgDataTag> entries;
         {
             BoardSession session(ctx);

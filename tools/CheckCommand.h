@@ -10,6 +10,6 @@
 
 class CheckCommand final : public Subcommand {
 public:
-    const SubcommandSpec& spec() const noexcept override;
+    const SubcommandSyntax& syntax() const noexcept override;
     ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
 };

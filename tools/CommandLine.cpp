@@ -4,22 +4,22 @@
 
 namespace {
 
-const OptionSpec* findLong(std::span<const OptionSpec> options, std::string_view name)
+const OptionSyntax* findLong(std::span<const OptionSyntax> options, std::string_view name)
 {
-    auto found = std::ranges::find(options, name, &OptionSpec::longName);
+    auto found = std::ranges::find(options, name, &OptionSyntax::longName);
     return found == options.end() ? nullptr : &*found;
 }
 
-const OptionSpec* findShort(std::span<const OptionSpec> options, char name)
+const OptionSyntax* findShort(std::span<const OptionSyntax> options, char name)
 {
-    auto found = std::ranges::find(options, name, &OptionSpec::shortName);
+    auto found = std::ranges::find(options, name, &OptionSyntax::shortName);
     return found == options.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
 std::optional<CommandLine> CommandLine::parse(
-    std::span<const std::string_view> args, std::span<const OptionSpec> options, std::string& error)
+    std::span<const std::string_view> args, std::span<const OptionSyntax> options, std::string& error)
 {
     CommandLine line;
     auto fail = [&error](std::string message) {
@@ -43,7 +43,7 @@ std::optional<CommandLine> CommandLine::parse(
             continue;
         }
 
-        const OptionSpec* spec = nullptr;
+        const OptionSyntax* syntax = nullptr;
         std::optional<std::string_view> attached;  // "--format=vdr", "-ofile"
         std::string shown;
         if (arg.starts_with("--")) {
@@ -52,32 +52,32 @@ std::optional<CommandLine> CommandLine::parse(
                 attached = name.substr(equals + 1);
                 name = name.substr(0, equals);
             }
-            spec = findLong(options, name);
+            syntax = findLong(options, name);
             shown = "--" + std::string(name);
         } else {
-            spec = findShort(options, arg[1]);
+            syntax = findShort(options, arg[1]);
             if (arg.size() > 2)
                 attached = arg.substr(2);
             shown = std::string(arg.substr(0, 2));
         }
-        if (spec == nullptr)
+        if (syntax == nullptr)
             return fail("unknown option " + shown);
-        if (line.has(spec->longName))
-            return fail("option --" + std::string(spec->longName) + " given twice");
+        if (line.has(syntax->longName))
+            return fail("option --" + std::string(syntax->longName) + " given twice");
 
         std::string_view value;
-        if (spec->value == OptionValue::Required) {
+        if (syntax->value == OptionValue::Required) {
             if (attached) {
                 value = *attached;
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return fail("option " + shown + " needs a value (" + std::string(spec->valueName) + ")");
+                return fail("option " + shown + " needs a value (" + std::string(syntax->valueName) + ")");
             }
         } else if (attached) {
             return fail("option " + shown + " takes no value");
         }
-        line.m_options.emplace_back(spec->longName, value);
+        line.m_options.emplace_back(syntax->longName, value);
     }
     return line;
 }

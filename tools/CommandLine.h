@@ -17,7 +17,7 @@
 
 enum class OptionValue { None, Required };
 
-struct OptionSpec {
+struct OptionSyntax {
     std::string_view longName;  // without the dashes: "format"
     char shortName = 0;         // 'o', or 0 for none
     OptionValue value = OptionValue::None;
@@ -30,7 +30,7 @@ public:
     // nullopt when args are not well formed; error then says why in a few
     // words ("unknown option --x").
     static std::optional<CommandLine> parse(
-        std::span<const std::string_view> args, std::span<const OptionSpec> options, std::string& error);
+        std::span<const std::string_view> args, std::span<const OptionSyntax> options, std::string& error);
 
     bool helpAsked() const noexcept { return m_help; }
     // Whether the option (by its long name) was given.

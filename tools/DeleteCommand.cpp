@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({kDryRunOption});
+const std::array kOptions = std::to_array<OptionSyntax>({kDryRunOption});
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "delete",
     "delete [--dry-run] CHANNEL|FIRST-LAST ...",
     "delete entries by channel number or range",
@@ -26,9 +26,9 @@ const SubcommandSpec kSpec = {
 
 }  // namespace
 
-const SubcommandSpec& DeleteCommand::spec() const noexcept
+const SubcommandSyntax& DeleteCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus DeleteCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
@@ -38,7 +38,7 @@ ExitStatus DeleteCommand::readArguments(const CommandLine& line, const ToolConte
         std::optional<ChannelRange> range = parseChannelRange(operand);
         if (!range)
             return ctx.usageError(
-                kSpec.name, "'" + std::string(operand) + "' is not a channel (from 1 up) or a range FIRST-LAST");
+                kSyntax.name, "'" + std::string(operand) + "' is not a channel (from 1 up) or a range FIRST-LAST");
         m_ranges.push_back(*range);
     }
     return ExitStatus::Ok;

@@ -7,7 +7,7 @@
 
 class DeleteCommand final : public ReshapeCommand {
 public:
-    const SubcommandSpec& spec() const noexcept override;
+    const SubcommandSyntax& syntax() const noexcept override;
 
 private:
     ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;

@@ -13,9 +13,9 @@ namespace {
 constexpr ExitStatus kDiffer = ExitStatus::Refused;
 constexpr ExitStatus kTrouble = ExitStatus::Usage;
 
-const std::array kOptions = std::to_array<OptionSpec>({kFormatOption});
+const std::array kOptions = std::to_array<OptionSyntax>({kFormatOption});
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "diff",
     "diff [--format F] [A [B]]",
     "show what changed between two lists, entry by entry and field by field",
@@ -53,9 +53,9 @@ constexpr std::array kExitStatuses = std::to_array<ExitStatusDescription>({
 
 }  // namespace
 
-const SubcommandSpec& DiffCommand::spec() const noexcept
+const SubcommandSyntax& DiffCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 std::span<const ExitStatusDescription> DiffCommand::exitStatuses() const noexcept
@@ -66,18 +66,18 @@ std::span<const ExitStatusDescription> DiffCommand::exitStatuses() const noexcep
 ExitStatus DiffCommand::run(const CommandLine& line, ToolContext& ctx)
 {
     std::optional<ChannelFormat> format;
-    if (!formatOption(line, kSpec.name, ctx, format))
+    if (!formatOption(line, kSyntax.name, ctx, format))
         return kTrouble;
     const std::vector<std::string_view>& operands = line.operands();
     if (operands.size() == 2 && operands[0] == "-" && operands[1] == "-")
-        return ctx.usageError(kSpec.name, "standard input can be only one of the two lists");
+        return ctx.usageError(kSyntax.name, "standard input can be only one of the two lists");
 
     std::vector<ListSource> sources = {ListSource::newestBackup(), ListSource::store()};
     for (std::size_t i = 0; i < operands.size(); ++i) {
         std::optional<ListSource> source = ListSource::fromOperand(operands[i]);
         if (!source)
             return ctx.usageError(
-                kSpec.name, "'" + std::string(operands[i]) + "': a backup is named backup or backup:N, N from 1 up");
+                kSyntax.name, "'" + std::string(operands[i]) + "': a backup is named backup or backup:N, N from 1 up");
         sources[i] = std::move(*source);
     }
 

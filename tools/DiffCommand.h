@@ -7,7 +7,7 @@
 
 class DiffCommand final : public Subcommand {
 public:
-    const SubcommandSpec& spec() const noexcept override;
+    const SubcommandSyntax& syntax() const noexcept override;
     ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
     std::span<const ExitStatusDescription> exitStatuses() const noexcept override;
 };

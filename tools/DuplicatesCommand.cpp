@@ -9,12 +9,12 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({
+const std::array kOptions = std::to_array<OptionSyntax>({
     {"remove", 0, OptionValue::None, "", "delete all but the lowest channel of each group"},
     kDryRunOption,
 });
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "duplicates",
     "duplicates [--remove] [--dry-run]",
     "list the entries that are the same service; --remove keeps one of each",
@@ -43,9 +43,9 @@ std::string describeIdentity(const TunProgDataTag& e)
 
 }  // namespace
 
-const SubcommandSpec& DuplicatesCommand::spec() const noexcept
+const SubcommandSyntax& DuplicatesCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus DuplicatesCommand::readArguments(const CommandLine& line, const ToolContext& ctx)

@@ -6,7 +6,7 @@
 
 class DuplicatesCommand final : public ReshapeCommand {
 public:
-    const SubcommandSpec& spec() const noexcept override;
+    const SubcommandSyntax& syntax() const noexcept override;
 
 private:
     ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;

@@ -9,12 +9,12 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({
+const std::array kOptions = std::to_array<OptionSyntax>({
     kFormatOption,
     {"output", 'o', OptionValue::Required, "FILE", "write to FILE atomically ('-': standard output, the default)"},
 });
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "export",
     "export [--format F] [-o FILE|-]",
     "write the store's list as a channel file",
@@ -34,15 +34,15 @@ const SubcommandSpec kSpec = {
 
 }  // namespace
 
-const SubcommandSpec& ExportCommand::spec() const noexcept
+const SubcommandSyntax& ExportCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus ExportCommand::run(const CommandLine& line, ToolContext& ctx)
 {
     std::optional<ChannelFormat> format;
-    if (!formatOption(line, kSpec.name, ctx, format))
+    if (!formatOption(line, kSyntax.name, ctx, format))
         return ExitStatus::Usage;
 
     // readStore closes the board again before the writing, which may block on a pipe.

@@ -13,7 +13,7 @@
 
 class ExportCommand final : public Subcommand {
 public:
-    const SubcommandSpec& spec() const noexcept override;
+    const SubcommandSyntax& syntax() const noexcept override;
     ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
 
     // The export after the list has been read: converts entries, writes the

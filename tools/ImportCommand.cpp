@@ -12,14 +12,14 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({
+const std::array kOptions = std::to_array<OptionSyntax>({
     kFormatOption,
     {"replace", 0, OptionValue::None, "", "the file's entries replace the whole list (not read first)"},
     {"renumber-from", 0, OptionValue::Required, "N", "number the file's entries N, N+1, ... in file order"},
     {"dry-run", 0, OptionValue::None, "", "check and report everything, save nothing"},
 });
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "import",
     "import [--format F] [--replace | --renumber-from N] [--dry-run] FILE|-",
     "add the entries of a channel file to the store, all or nothing",
@@ -77,26 +77,26 @@ private:
 
 }  // namespace
 
-const SubcommandSpec& ImportCommand::spec() const noexcept
+const SubcommandSyntax& ImportCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus ImportCommand::run(const CommandLine& line, ToolContext& ctx)
 {
     ImportPlan plan;
     std::optional<ChannelFormat> format;
-    if (!formatOption(line, kSpec.name, ctx, format))
+    if (!formatOption(line, kSyntax.name, ctx, format))
         return ExitStatus::Usage;
     if (line.has("replace") && line.has("renumber-from"))
-        return ctx.usageError(kSpec.name, "--replace and --renumber-from exclude each other");
+        return ctx.usageError(kSyntax.name, "--replace and --renumber-from exclude each other");
     if (line.has("replace"))
         plan.mode = ImportMode::Replace;
     if (std::optional<std::string_view> from = line.value("renumber-from")) {
         std::optional<int> number = parseChannelNumber(*from);
         if (!number)
             return ctx.usageError(
-                kSpec.name, "--renumber-from needs a channel number from 1 up, not '" + std::string(*from) + "'");
+                kSyntax.name, "--renumber-from needs a channel number from 1 up, not '" + std::string(*from) + "'");
         plan.mode = ImportMode::Renumber;
         plan.renumberFrom = *number;
     }

@@ -26,7 +26,7 @@ struct ImportPlan {
 
 class ImportCommand final : public Subcommand {
 public:
-    const SubcommandSpec& spec() const noexcept override;
+    const SubcommandSyntax& syntax() const noexcept override;
     ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
 
     // The import after the file has been read: checks, changes the list in

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr std::array kOptions = std::to_array<OptionSpec>({
+constexpr std::array kOptions = std::to_array<OptionSyntax>({
     {"tsv", 0, OptionValue::None, "", "tab-separated values with a heading row, for scripts"},
 });
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "list",
     "list [--tsv]",
     "list the entries of the store, one a line",
@@ -30,9 +30,9 @@ const SubcommandSpec kSpec = {
 
 }  // namespace
 
-const SubcommandSpec& ListCommand::spec() const noexcept
+const SubcommandSyntax& ListCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus ListCommand::run(const CommandLine& line, ToolContext& ctx)

@@ -7,12 +7,12 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({
+const std::array kOptions = std::to_array<OptionSyntax>({
     {"shift", 0, OptionValue::None, "", "insert at TO, moving the entries from TO up to the next gap up by one"},
     kDryRunOption,
 });
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "move",
     "move [--shift] [--dry-run] FROM TO",
     "give an entry another channel number, or insert it with --shift",
@@ -29,9 +29,9 @@ const SubcommandSpec kSpec = {
 
 }  // namespace
 
-const SubcommandSpec& MoveCommand::spec() const noexcept
+const SubcommandSyntax& MoveCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus MoveCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
@@ -41,7 +41,7 @@ ExitStatus MoveCommand::readArguments(const CommandLine& line, const ToolContext
         std::string_view operand = line.operands()[i];
         std::optional<int> channel = parseChannelNumber(operand);
         if (!channel)
-            return ctx.usageError(kSpec.name,
+            return ctx.usageError(kSyntax.name,
                 std::string(i == 0 ? "FROM" : "TO") + " must be a channel number from 1 up, not '"
                     + std::string(operand) + "'");
         *targets[i] = *channel;

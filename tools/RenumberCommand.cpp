@@ -6,9 +6,9 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({kFromOption, kStepOption, kDryRunOption});
+const std::array kOptions = std::to_array<OptionSyntax>({kFromOption, kStepOption, kDryRunOption});
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "renumber",
     "renumber [--from N] [--step S] [--dry-run]",
     "number the entries in their order without gaps",
@@ -23,15 +23,15 @@ const SubcommandSpec kSpec = {
 
 }  // namespace
 
-const SubcommandSpec& RenumberCommand::spec() const noexcept
+const SubcommandSyntax& RenumberCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus RenumberCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
 {
     m_numbering = {};
-    return readNumbering(line, kSpec.name, ctx, m_numbering);
+    return readNumbering(line, kSyntax.name, ctx, m_numbering);
 }
 
 PlanOutcome RenumberCommand::plan(const std::vector<TunProgDataTag>& list)

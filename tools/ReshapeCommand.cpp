@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-const OptionSpec kDryRunOption = {"dry-run", 0, OptionValue::None, "", "print what would change, save nothing"};
-const OptionSpec kFromOption = {"from", 0, OptionValue::Required, "N", "the first number (default 1)"};
-const OptionSpec kStepOption = {"step", 0, OptionValue::Required, "S", "the step between numbers (default 1)"};
+const OptionSyntax kDryRunOption = {"dry-run", 0, OptionValue::None, "", "print what would change, save nothing"};
+const OptionSyntax kFromOption = {"from", 0, OptionValue::Required, "N", "the first number (default 1)"};
+const OptionSyntax kStepOption = {"step", 0, OptionValue::Required, "S", "the step between numbers (default 1)"};
 
 namespace {
 

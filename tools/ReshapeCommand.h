@@ -23,10 +23,10 @@
 #include <vector>
 
 // Every reshaping subcommand takes it.
-extern const OptionSpec kDryRunOption;
+extern const OptionSyntax kDryRunOption;
 // renumber and sort: the first number and the step, both from 1 up.
-extern const OptionSpec kFromOption;
-extern const OptionSpec kStepOption;
+extern const OptionSyntax kFromOption;
+extern const OptionSyntax kStepOption;
 
 struct Numbering {
     int first = 1;

@@ -8,7 +8,7 @@
 
 namespace {
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "restore",
     "restore N",
     "make backup N the store again",
@@ -24,9 +24,9 @@ const SubcommandSpec kSpec = {
 
 }  // namespace
 
-const SubcommandSpec& RestoreCommand::spec() const noexcept
+const SubcommandSyntax& RestoreCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus RestoreCommand::run(const CommandLine& line, ToolContext& ctx)
@@ -34,7 +34,7 @@ ExitStatus RestoreCommand::run(const CommandLine& line, ToolContext& ctx)
     const std::string_view operand = line.operands().front();
     const std::optional<int> number = parseChannelNumber(operand);
     if (!number)
-        return ctx.usageError(kSpec.name, "N must be a backup number from 1 up, not '" + std::string(operand) + "'");
+        return ctx.usageError(kSyntax.name, "N must be a backup number from 1 up, not '" + std::string(operand) + "'");
 
     const DVBErrReturn opened = DVB_OpenBoard(nullptr);
     if (opened != DVB_OK)

@@ -9,7 +9,7 @@
 
 namespace {
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "show",
     "show CHANNEL",
     "show all fields of one entry with their meanings",
@@ -64,9 +64,9 @@ void printEntry(std::ostream& out, const TunProgDataTag& e)
 
 }  // namespace
 
-const SubcommandSpec& ShowCommand::spec() const noexcept
+const SubcommandSyntax& ShowCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus ShowCommand::run(const CommandLine& line, ToolContext& ctx)
@@ -74,7 +74,7 @@ ExitStatus ShowCommand::run(const CommandLine& line, ToolContext& ctx)
     std::optional<int> channel = parseChannelNumber(line.operands().front());
     if (!channel)
         return ctx.usageError(
-            kSpec.name, "CHANNEL must be a number from 1 up, not '" + std::string(line.operands().front()) + "'");
+            kSyntax.name, "CHANNEL must be a number from 1 up, not '" + std::string(line.operands().front()) + "'");
 
     TunProgDataTag entry;
     {

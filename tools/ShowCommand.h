@@ -6,6 +6,6 @@
 
 class ShowCommand final : public Subcommand {
 public:
-    const SubcommandSpec& spec() const noexcept override;
+    const SubcommandSyntax& syntax() const noexcept override;
     ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
 };

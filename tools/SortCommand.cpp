@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSpec>({
+const std::array kOptions = std::to_array<OptionSyntax>({
     {"by", 0, OptionValue::Required, "KEY", "name, frequency, service or system"},
     {"reverse", 0, OptionValue::None, "", "descending order (equal keys still keep their order)"},
     kFromOption,
@@ -15,7 +15,7 @@ const std::array kOptions = std::to_array<OptionSpec>({
     kDryRunOption,
 });
 
-const SubcommandSpec kSpec = {
+const SubcommandSyntax kSyntax = {
     "sort",
     "sort --by name|frequency|service|system [--reverse] [--from N] [--step S] [--dry-run]",
     "sort the entries, then number them without gaps",
@@ -34,24 +34,24 @@ const SubcommandSpec kSpec = {
 
 }  // namespace
 
-const SubcommandSpec& SortCommand::spec() const noexcept
+const SubcommandSyntax& SortCommand::syntax() const noexcept
 {
-    return kSpec;
+    return kSyntax;
 }
 
 ExitStatus SortCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
 {
     std::optional<std::string_view> by = line.value("by");
     if (!by)
-        return ctx.usageError(kSpec.name, "missing --by name|frequency|service|system");
+        return ctx.usageError(kSyntax.name, "missing --by name|frequency|service|system");
     std::optional<SortKey> key = sortKeyFromName(*by);
     if (!key)
         return ctx.usageError(
-            kSpec.name, "unknown sort key '" + std::string(*by) + "' (name, frequency, service or system)");
+            kSyntax.name, "unknown sort key '" + std::string(*by) + "' (name, frequency, service or system)");
     m_key = *key;
     m_direction = line.has("reverse") ? SortDirection::Descending : SortDirection::Ascending;
     m_numbering = {};
-    return readNumbering(line, kSpec.name, ctx, m_numbering);
+    return readNumbering(line, kSyntax.name, ctx, m_numbering);
 }
 
 PlanOutcome SortCommand::plan(const std::vector<TunProgDataTag>& list)

@@ -25,7 +25,7 @@ void printExitStatuses(ToolContext& ctx, std::span<const ExitStatusDescription> 
         ctx.out() << "  " << exitCode(status) << "  " << meaning << '\n';
 }
 
-std::string optionLabel(const OptionSpec& option)
+std::string optionLabel(const OptionSyntax& option)
 {
     std::string label = option.shortName != 0 ? std::string("-") + option.shortName + ", " : std::string("    ");
     label += "--";
@@ -43,7 +43,7 @@ StoreTool::StoreTool() : m_subcommands(makeSubcommands()) {}
 
 Subcommand* StoreTool::find(std::string_view name) const noexcept
 {
-    auto found = std::ranges::find(m_subcommands, name, [](const auto& command) { return command->spec().name; });
+    auto found = std::ranges::find(m_subcommands, name, [](const auto& command) { return command->syntax().name; });
     return found == m_subcommands.end() ? nullptr : found->get();
 }
 
@@ -54,10 +54,10 @@ void StoreTool::printHelp(ToolContext& ctx) const
               << kOverview << "\nSubcommands:\n";
     std::size_t width = 0;
     for (const auto& command : m_subcommands)
-        width = std::max(width, command->spec().name.size());
+        width = std::max(width, command->syntax().name.size());
     for (const auto& command : m_subcommands) {
-        const SubcommandSpec& spec = command->spec();
-        ctx.out() << "  " << spec.name << std::string(width - spec.name.size() + 2, ' ') << spec.summary << '\n';
+        const SubcommandSyntax& syntax = command->syntax();
+        ctx.out() << "  " << syntax.name << std::string(width - syntax.name.size() + 2, ' ') << syntax.summary << '\n';
     }
     ctx.out() << "\n'quorvel-store SUBCOMMAND --help' describes one subcommand.\n"
                  "\nThe store: $DBDVBX_STORE when set, else $XDG_DATA_HOME/quorvel/programs.tsv,\n"
@@ -67,12 +67,12 @@ void StoreTool::printHelp(ToolContext& ctx) const
 
 void StoreTool::printSubcommandHelp(const Subcommand& command, ToolContext& ctx)
 {
-    const SubcommandSpec& spec = command.spec();
-    ctx.out() << "Usage: quorvel-store " << spec.synopsis << "\n\n" << spec.description << "\nOptions:\n";
+    const SubcommandSyntax& syntax = command.syntax();
+    ctx.out() << "Usage: quorvel-store " << syntax.synopsis << "\n\n" << syntax.description << "\nOptions:\n";
     std::size_t width = std::string_view("-h, --help").size();
-    for (const OptionSpec& option : spec.options)
+    for (const OptionSyntax& option : syntax.options)
         width = std::max(width, optionLabel(option).size());
-    for (const OptionSpec& option : spec.options) {
+    for (const OptionSyntax& option : syntax.options) {
         std::string label = optionLabel(option);
         ctx.out() << "  " << label << std::string(width - label.size() + 2, ' ') << option.help << '\n';
     }
@@ -120,21 +120,21 @@ ExitStatus StoreTool::run(std::span<const std::string_view> args, ToolContext& c
 
 ExitStatus StoreTool::runSubcommand(Subcommand& command, std::span<const std::string_view> args, ToolContext& ctx)
 {
-    const SubcommandSpec& spec = command.spec();
+    const SubcommandSyntax& syntax = command.syntax();
     std::string error;
-    std::optional<CommandLine> parsed = CommandLine::parse(args, spec.options, error);
+    std::optional<CommandLine> parsed = CommandLine::parse(args, syntax.options, error);
     if (!parsed)
-        return ctx.usageError(spec.name, error);
+        return ctx.usageError(syntax.name, error);
     const CommandLine& line = *parsed;
     if (line.helpAsked()) {
         printSubcommandHelp(command, ctx);
         return ExitStatus::Ok;
     }
     const std::size_t count = line.operands().size();
-    if (count < spec.minOperands)
-        return ctx.usageError(spec.name, "missing " + std::string(spec.operandName));
-    if (count > spec.maxOperands)
+    if (count < syntax.minOperands)
+        return ctx.usageError(syntax.name, "missing " + std::string(syntax.operandName));
+    if (count > syntax.maxOperands)
         return ctx.usageError(
-            spec.name, "unexpected argument '" + std::string(line.operands()[spec.maxOperands]) + "'");
+            syntax.name, "unexpected argument '" + std::string(line.operands()[syntax.maxOperands]) + "'");
     return command.run(line, ctx);
 }

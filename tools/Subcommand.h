@@ -3,7 +3,7 @@
 //
 // A subcommand is one class (tools/XxxCommand.h/.cpp) derived from this one
 // and one row in tools/SubcommandTable.cpp. The dispatcher (StoreTool) parses
-// the arguments against spec().options, answers --help from spec(), checks
+// the arguments against syntax().options, answers --help from syntax(), checks
 // the number of operands, and only then calls run(), so run() sees a
 // well-formed command line and checks only what the options mean together.
 
@@ -15,12 +15,12 @@
 #include <span>
 #include <string_view>
 
-struct SubcommandSpec {
+struct SubcommandSyntax {
     std::string_view name;         // "import"
     std::string_view synopsis;     // after "quorvel-store ": "import [--dry-run] FILE|-"
     std::string_view summary;      // one line in the command's --help
     std::string_view description;  // the subcommand's --help, lines ending in '\n'
-    std::span<const OptionSpec> options;
+    std::span<const OptionSyntax> options;
     std::string_view operandName;  // "FILE|-", in "missing FILE|-"
     std::size_t minOperands = 0;
     std::size_t maxOperands = 0;
@@ -33,7 +33,7 @@ public:
     Subcommand& operator=(const Subcommand&) = delete;
     virtual ~Subcommand() = default;
 
-    virtual const SubcommandSpec& spec() const noexcept = 0;
+    virtual const SubcommandSyntax& syntax() const noexcept = 0;
     // Prints what it did on ctx.out(), every problem on ctx.err(). May throw
     // std::bad_alloc only; the dispatcher reports it.
     virtual ExitStatus run(const CommandLine& line, ToolContext& ctx) = 0;
