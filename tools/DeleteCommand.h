@@ -1,5 +1,5 @@
 #pragma once
-// quorvel-store delete: see the description in DeleteCommand.cpp, which is
+// quorvel-store delete: see the help text in DeleteCommand.cpp, which is
 // also its --help.
 
 #include "tools/ChannelRange.h"

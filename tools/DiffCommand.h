@@ -1,5 +1,5 @@
 #pragma once
-// quorvel-store diff [A] [B]: see the description in DiffCommand.cpp, which
+// quorvel-store diff [A] [B]: see the help text in DiffCommand.cpp, which
 // is also its --help. Its exit statuses are diff's: 0 the same, 1 they
 // differ, 2 trouble (a usage error, a list that cannot be read).
 

@@ -1,5 +1,5 @@
 #pragma once
-// quorvel-store duplicates: see the description in DuplicatesCommand.cpp, which is
+// quorvel-store duplicates: see the help text in DuplicatesCommand.cpp, which is
 // also its --help.
 
 #include "tools/ReshapeCommand.h"

@@ -1,5 +1,5 @@
 #pragma once
-// quorvel-store move: see the description in MoveCommand.cpp, which is
+// quorvel-store move: see the help text in MoveCommand.cpp, which is
 // also its --help.
 
 #include "tools/ListEdit.h"

@@ -1,5 +1,5 @@
 #pragma once
-// quorvel-store renumber: see the description in RenumberCommand.cpp, which is
+// quorvel-store renumber: see the help text in RenumberCommand.cpp, which is
 // also its --help.
 
 #include "tools/ReshapeCommand.h"

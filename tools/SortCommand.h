@@ -1,5 +1,5 @@
 #pragma once
-// quorvel-store sort: see the description in SortCommand.cpp, which is
+// quorvel-store sort: see the help text in SortCommand.cpp, which is
 // also its --help.
 
 #include "tools/ListSort.h"

@@ -42,15 +42,15 @@ public:
 
     // Sets the terminal's title, but only where the title it had comes back
     // when the terminal is given back (suspend, end, destruction):
-    //   - the description saves and restores the title around the alternate
+    //   - the terminfo entry saves and restores the title around the alternate
     //     screen (smcup pushes onto xterm's title stack, CSI 22;0 t, and rmcup
     //     pops it, CSI 23;0 t): xterm and the terminals that claim to be one;
-    //   - the terminal is known to keep that title stack although its
-    //     description does not use it (tmux): the title is pushed here and
+    //   - the terminal is known to keep that title stack although its terminfo
+    //     entry does not use it (tmux): the title is pushed here and
     //     popped when the terminal is given back.
     // Elsewhere (screen, linux, vt100, ...) no title is set: a title that
     // stayed behind after exit would be worse than none. The title is written
-    // through the status-line capabilities (tsl, fsl) where the description has
+    // through the status-line capabilities (tsl, fsl) where the terminfo entry has
     // them, else as OSC 0.
     void setTitle(std::string_view title);
 
