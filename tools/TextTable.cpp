@@ -2,14 +2,61 @@
 
 #include <algorithm>
 #include <cassert>
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
+#include <wchar.h>
 
 namespace {
 
-// Characters, not bytes: continuation bytes of UTF-8 take no column.
+// The user's LC_CTYPE locale for the time of one table, on this thread only
+// (uselocale), so that nothing else in the process changes its character
+// rules. Empty when the environment names no locale the system has.
+class UserCharacterLocale {
+public:
+    UserCharacterLocale() : m_locale(::newlocale(LC_CTYPE_MASK, "", locale_t{}))
+    {
+        if (m_locale != locale_t{})
+            m_previous = ::uselocale(m_locale);
+    }
+    UserCharacterLocale(const UserCharacterLocale&) = delete;
+    UserCharacterLocale& operator=(const UserCharacterLocale&) = delete;
+    ~UserCharacterLocale()
+    {
+        if (m_locale != locale_t{}) {
+            ::uselocale(m_previous);
+            ::freelocale(m_locale);
+        }
+    }
+
+private:
+    locale_t m_locale;
+    locale_t m_previous{};
+};
+
+// The columns a terminal gives text, as its locale counts them: a wide
+// (East Asian) character takes two, a combining mark none. Where the locale
+// cannot read the text (it is not a UTF-8 locale) or knows no width for a
+// character, each character takes one column.
 std::size_t displayWidth(std::string_view text)
 {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    std::size_t columns = 0;
+    std::mbstate_t state{};
+    while (!text.empty()) {
+        wchar_t character = 0;
+        const std::size_t length = std::mbrtowc(&character, text.data(), text.size(), &state);
+        if (length == 0 || length > text.size()) {
+            // Not a character of this locale: one column for each UTF-8 lead byte.
+            state = std::mbstate_t{};
+            columns += (static_cast<unsigned char>(text.front()) & 0xC0) != 0x80 ? 1 : 0;
+            text.remove_prefix(1);
+            continue;
+        }
+        const int width = ::wcwidth(character);
+        columns += width < 0 ? 1 : static_cast<std::size_t>(width);
+        text.remove_prefix(length);
+    }
+    return columns;
 }
 
 void pad(std::ostream& out, std::size_t count)
@@ -29,6 +76,7 @@ void TextTable::addRow(std::vector<std::string> cells)
 
 void TextTable::printAligned(std::ostream& out) const
 {
+    const UserCharacterLocale locale;
     const std::size_t columns = m_columns.size();
     std::vector<std::size_t> widths(columns);
     for (std::size_t c = 0; c < columns; ++c)

@@ -25,7 +25,8 @@ public:
     void addRow(std::vector<std::string> cells);
 
     // The headings, then every row, columns two spaces apart, each as wide as
-    // its widest text (counted in UTF-8 characters); no trailing blanks.
+    // its widest text (in terminal columns as the user's locale counts them:
+    // two for a wide character, none for a combining mark); no trailing blanks.
     void printAligned(std::ostream& out) const;
     // The headings, then every row, cells separated by one tab.
     void printTabSeparated(std::ostream& out) const;

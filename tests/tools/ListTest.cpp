@@ -2,6 +2,8 @@
 
 #include "ToolTest.h"
 
+#include <cstdlib>
+
 namespace {
 
 class ListTest : public ToolTest {};
@@ -37,6 +39,38 @@ TEST_F(ListTest, AnEmptyOrMissingStoreListsOnlyTheHeadings)
     ToolResult result = run({"list", "--tsv"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "Channel\tName\tSystem\tFrequency\tPol\tSymbolrate\tService-ID\n");
+}
+
+TEST_F(ListTest, WideAndCombiningCharactersAlignByTheirColumns)
+{
+    // In a UTF-8 locale a terminal gives each of "総合" two columns and the
+    // combining acute accent of "Café" none; in the C locale every
+    // character counts as one, as before.
+    writeStore({satellite(1, "NHK総合"), satellite(2, "Cafe\u0301"), satellite(3, "ZDF")});
+    struct Case {
+        const char* locale;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"C.UTF-8",
+            "Channel  Name     System  Frequency  Pol  Symbolrate  Service-ID\n"
+            "      1  NHK総合  DVB-S2  11494 MHz  H      22000000       10301\n"
+            "      2  Cafe\u0301     DVB-S2  11494 MHz  H      22000000       10302\n"
+            "      3  ZDF      DVB-S2  11494 MHz  H      22000000       10303\n"},
+        {"C",
+            "Channel  Name   System  Frequency  Pol  Symbolrate  Service-ID\n"
+            "      1  NHK総合  DVB-S2  11494 MHz  H      22000000       10301\n"
+            "      2  Cafe\u0301  DVB-S2  11494 MHz  H      22000000       10302\n"
+            "      3  ZDF    DVB-S2  11494 MHz  H      22000000       10303\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ::setenv("LC_ALL", c.locale, 1);
+        ToolResult result = run({"list"});
+        ::unsetenv("LC_ALL");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.expected);
+    }
 }
 
 }  // namespace
