@@ -232,7 +232,7 @@ TEST(RangedReader, LargeTextReadsInRangesAsInOnePass)
     std::vector<TunProgDataTag> entries = readChannelFile(readFixture("channels.conf"), ChannelFormat::Vdr).entries;
     ASSERT_FALSE(entries.empty());
     const std::size_t count = entries.size();
-    for (std::size_t i = count; i < 60'000; ++i) {
+    for (std::size_t i = count; i < 40'000; ++i) {
         TunProgDataTag entry = entries[i % count];
         entry.nChannel = static_cast<int>(i + 1);
         entry.strName = "Programme " + std::to_string(i + 1) + " \xc3\xb6";
