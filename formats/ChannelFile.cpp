@@ -3,13 +3,11 @@
 
 #include "formats/ChannelFile.h"
 
-#include "formats/Dvbv5Reader.h"
 #include "formats/Dvbv5Writer.h"
+#include "formats/RangedReader.h"
 #include "formats/TextLines.h"
-#include "formats/VdrReader.h"
 #include "formats/VdrWriter.h"
 #include "formats/ZapLine.h"
-#include "formats/ZapReader.h"
 #include "formats/ZapWriter.h"
 
 namespace {
@@ -85,7 +83,7 @@ std::optional<ChannelFormat> detectChannelFormat(std::string_view text)
 ChannelTextScan scanChannelText(std::string_view text)
 {
     ChannelTextScan scan;
-    scan.problem = findTextProblem(text);
+    scan.problem = RangedReader().findTextProblem(text);
     if (!scan.problem)
         scan.detected = detectPlainText(text);
     return scan;
@@ -113,18 +111,8 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, c
                 + std::string(channelFormatName(format))});
         return refused;
     }
-    ChannelReadResult result;
-    switch (format) {
-    case ChannelFormat::Vdr:
-        result = VdrReader().read(text);
-        break;
-    case ChannelFormat::Dvbv5:
-        result = Dvbv5Reader().read(text);
-        break;
-    case ChannelFormat::Zap:
-        result = ZapReader().read(text);
-        break;
-    }
+    // A large text in ranges on several threads, as one reading would.
+    ChannelReadResult result = RangedReader().read(text, format);
     if (result.entries.empty() && result.errors.empty())
         result.errors.push_back(ChannelFileError{0, "empty file: no channels, only comments or group lines"});
     return result;

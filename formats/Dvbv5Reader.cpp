@@ -343,7 +343,7 @@ void Dvbv5Reader::openSection(std::string_view line, std::size_t lineNumber)
     }
     std::string_view name = line.substr(1, close - 1);
     name.remove_prefix(std::min(name.find_first_not_of(" \t"), name.size()));
-    m_section->entry.strName = name;
+    m_section->name = name;
 }
 
 void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::size_t lineNumber, int index)
@@ -457,6 +457,7 @@ void Dvbv5Reader::closeSection()
         entry.byProgType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
         entry.nChannel = static_cast<int>(m_result.entries.size() + 1);
         completeImportedEntry(entry);
+        m_names.name(entry, section.name);
         m_result.entries.push_back(std::move(entry));
         m_result.lines.push_back(section.line);
     }

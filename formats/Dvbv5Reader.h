@@ -6,6 +6,7 @@
 
 #include "formats/ChannelFile.h"
 #include "formats/Dvbv5Names.h"
+#include "formats/EntryNames.h"
 #include "formats/LossTally.h"
 
 #include <cstdint>
@@ -15,8 +16,11 @@
 
 class Dvbv5Reader {
 public:
-    // The text has passed findTextProblem.
+    explicit Dvbv5Reader(EntryNames::Keep names = EntryNames::Keep::InEntries) : m_names(names) {}
+    // The text has passed findTextProblem. Once.
     ChannelReadResult read(std::string_view text);
+    // After read: the names, when they were kept apart.
+    EntryNames takeNames() { return std::move(m_names); }
 
 private:
     // One channel while its lines are read.
@@ -24,6 +28,7 @@ private:
         std::size_t line = 0;
         bool bad = false;
         TunProgDataTag entry;
+        std::string_view name;
         std::optional<DWORD> system;
         std::optional<DWORD> frequency;
         std::optional<BYTE> innerFec;
@@ -43,5 +48,6 @@ private:
 
     ChannelReadResult m_result;
     LossTally m_losses;
+    EntryNames m_names;
     std::optional<Section> m_section;
 };

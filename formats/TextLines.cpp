@@ -49,6 +49,22 @@ std::size_t utf8Length(std::string_view text, std::size_t i)
 
 std::optional<ChannelFileError> findTextProblem(std::string_view text)
 {
+    TextPieceCheck check = checkTextPiece(text);
+    return check.problem ? std::move(check.problem) : emptyTextProblem(check.blank);
+}
+
+std::optional<ChannelFileError> emptyTextProblem(bool blank)
+{
+    if (blank)
+        return ChannelFileError{0, "empty file: no channels"};
+    return std::nullopt;
+}
+
+TextPieceCheck checkTextPiece(std::string_view text)
+{
+    const auto fault = [](std::size_t line, std::string message) {
+        return TextPieceCheck{ChannelFileError{line, std::move(message)}, false, 0};
+    };
     std::size_t line = 1;
     std::size_t lineStart = 0;
     bool blank = true;
@@ -96,19 +112,17 @@ std::optional<ChannelFileError> findTextProblem(std::string_view text)
             continue;
         }
         if (i - lineStart >= kMaxLineLength)
-            return ChannelFileError{line, "line longer than " + std::to_string(kMaxLineLength) + " bytes"};
+            return fault(line, "line longer than " + std::to_string(kMaxLineLength) + " bytes");
         if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F)
-            return ChannelFileError{line, "binary data (control byte " + std::to_string(c) + "), not a channel file"};
+            return fault(line, "binary data (control byte " + std::to_string(c) + "), not a channel file");
         const std::size_t length = utf8Length(text, i);
         if (length == 0)
-            return ChannelFileError{line, "not UTF-8 text (convert the file, e.g. with iconv -f ISO-8859-1 -t UTF-8)"};
+            return fault(line, "not UTF-8 text (convert the file, e.g. with iconv -f ISO-8859-1 -t UTF-8)");
         if (c != ' ' && c != '\t' && c != '\r')
             blank = false;
         i += length;
     }
-    if (blank)
-        return ChannelFileError{0, "empty file: no channels"};
-    return std::nullopt;
+    return TextPieceCheck{std::nullopt, blank, line - 1};
 }
 
 bool LineCursor::next(std::string_view& line)

@@ -102,6 +102,7 @@ ChannelReadResult VdrReader::read(std::string_view text)
         } else if (readChannel(fields, entry)) {
             entry.nChannel = static_cast<int>(m_next++);
             completeImportedEntry(entry);
+            giveName(entry);
             m_result.entries.push_back(std::move(entry));
             m_result.lines.push_back(lineNumber);
             continue;
@@ -134,6 +135,20 @@ void VdrReader::readGroupLine(std::string_view line, std::size_t number)
         m_losses.note("dropped group separators");
 }
 
+void VdrReader::giveName(TunProgDataTag& entry)
+{
+    if (m_name.find('|') == std::string_view::npos) {
+        m_names.name(entry, m_name);
+        return;
+    }
+    std::string fullName(m_name);
+    for (char& c : fullName) {
+        if (c == '|')
+            c = ':';
+    }
+    m_names.name(entry, fullName);
+}
+
 bool VdrReader::fail(std::string message)
 {
     m_error = std::move(message);
@@ -154,16 +169,7 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
             m_losses.note("dropped the short names");
         name = name.substr(0, comma);
     }
-    if (name.find('|') == std::string_view::npos) {
-        entry.strName = name;
-    } else {
-        std::string fullName(name);
-        for (char& c : fullName) {
-            if (c == '|')
-                c = ':';
-        }
-        entry.strName = fullName;
-    }
+    m_name = name;
 
     // Source: S<position>, C, T or A; the parameters' S picks the second
     // generation.

@@ -36,6 +36,7 @@ ChannelReadResult ZapReader::read(std::string_view text)
         } else if (readLine(kind, fields, entry)) {
             entry.nChannel = static_cast<int>(m_result.entries.size() + 1);
             completeImportedEntry(entry);
+            m_names.name(entry, fields[0]);
             m_result.entries.push_back(std::move(entry));
             m_result.lines.push_back(lineNumber);
             continue;
@@ -74,7 +75,6 @@ bool ZapReader::readPids(const std::vector<std::string_view>& fields, std::size_
 
 bool ZapReader::readLine(ZapKind kind, const std::vector<std::string_view>& fields, TunProgDataTag& entry)
 {
-    entry.strName = fields[0];
     const bool kiloUnits = kind == ZapKind::Satellite;
     const auto frequency = number(fields[1], kiloUnits ? UINT_MAX / 1000 : UINT_MAX);
     if (!frequency)

@@ -4,6 +4,7 @@
 // 1, 2, 3 ... in file order. docs/formats.md has the mapping.
 
 #include "formats/ChannelFile.h"
+#include "formats/EntryNames.h"
 #include "formats/LossTally.h"
 #include "formats/ZapLine.h"
 
@@ -13,8 +14,11 @@
 
 class ZapReader {
 public:
-    // The text has passed findTextProblem.
+    explicit ZapReader(EntryNames::Keep names = EntryNames::Keep::InEntries) : m_names(names) {}
+    // The text has passed findTextProblem. Once.
     ChannelReadResult read(std::string_view text);
+    // After read: the names, when they were kept apart.
+    EntryNames takeNames() { return std::move(m_names); }
 
 private:
     bool readLine(ZapKind kind, const std::vector<std::string_view>& fields, TunProgDataTag& entry);
@@ -24,5 +28,6 @@ private:
 
     ChannelReadResult m_result;
     LossTally m_losses;
+    EntryNames m_names;
     std::string m_error;
 };

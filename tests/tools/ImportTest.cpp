@@ -57,6 +57,40 @@ TEST_F(ImportTest, ReadsStandardInputForADash)
     EXPECT_EQ(listedNames().size(), 3u);
 }
 
+// A file of several MiB (read on huge pages where there are, and in ranges
+// on several threads) imports as the same text from standard input does,
+// and its bad lines are reported at their own line numbers; a file above
+// 256 MiB is refused before it is read.
+TEST_F(ImportTest, ALargeFileReadsAsFromStandardInputAndOneAbove256MiBIsRefused)
+{
+    std::string text;
+    for (int channel = 1; channel <= 60'000; ++channel) {
+        text += "Programme " + std::to_string(channel)
+            + ":11953:HC34M2S0:S19.2E:27500:110=2:120=deu@3:130:0:" + std::to_string(channel % 60'000) + ":1:1079:0\n";
+    }
+    writeFile(path("large.conf"), text);
+    ToolResult fromFile = run({"import", "--dry-run", "large.conf"});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_TRUE(fromFile.out.starts_with("would import 60000 entries as 1 ... 60000")) << fromFile.out;
+    EXPECT_EQ(run({"import", "--dry-run", "-"}, text).out, fromFile.out);
+
+    text.insert(text.rfind('\n', text.size() - 2) + 1, "Broken:11494:HC23\n");
+    writeFile(path("large.conf"), text);
+    ToolResult broken = run({"import", "large.conf"});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err,
+        "large.conf:60000: 3 fields; a VDR channel has 13 (name:frequency:parameters:source:srate:"
+        "VPID:APID:TPID:CAID:SID:NID:TID:RID)\nquorvel-store: nothing was imported\n");
+
+    const int fd = ::open(path("above.conf").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, (off_t{256} << 20) + 1), 0);  // sparse: nothing written
+    ::close(fd);
+    ToolResult above = run({"import", "above.conf"});
+    EXPECT_EQ(above.status, 5);
+    EXPECT_NE(above.err.find("above.conf: larger than 256 MiB; refused"), std::string::npos) << above.err;
+}
+
 TEST_F(ImportTest, AChannelInUseNamesBothEntriesAndChangesNothing)
 {
     writeStore({cable(2, "Kabel eins"), cable(5, "Five")});
