@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,14 @@ const SubcommandSyntax kSyntax = {
     0,
 };
 
+// Every entry the format cannot hold, one line each, and nothing exported.
+ExitStatus refuse(const std::vector<ChannelFileError>& errors, const ToolContext& ctx)
+{
+    for (const ChannelFileError& error : errors)
+        ctx.err() << "quorvel-store: channel " << error.line << ": " << error.message << '\n';
+    return ctx.fail(ExitStatus::Refused, "nothing was exported");
+}
+
 }  // namespace
 
 const SubcommandSyntax& ExportCommand::syntax() const noexcept
@@ -55,21 +64,32 @@ ExitStatus ExportCommand::run(const CommandLine& line, ToolContext& ctx)
 ExitStatus ExportCommand::write(
     std::span<const TunProgDataTag> entries, ChannelFormat format, std::string_view output, ToolContext& ctx)
 {
-    ChannelWriteResult written = writeChannelFile(entries, format);
-    if (!written.errors.empty()) {
-        for (const ChannelFileError& error : written.errors)
-            ctx.err() << "quorvel-store: channel " << error.line << ": " << error.message << '\n';
-        return ctx.fail(ExitStatus::Refused, "nothing was exported");
-    }
-
     const bool toStdout = output == "-";
+    ChannelWriteResult written;
     if (toStdout) {
+        // Nothing may reach standard output before the last entry is known
+        // to be writable: the whole text first.
+        written = writeChannelFile(entries, format);
+        if (!written.errors.empty())
+            return refuse(written.errors, ctx);
         ctx.out().write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
         ctx.out().flush();
         if (!ctx.out())
             return ctx.fail(ExitStatus::FileFailed, "<stdout>: cannot write");
-    } else if (ExitStatus status = AtomicFile::write(output, written.text, ctx); status != ExitStatus::Ok) {
-        return status;
+    } else {
+        // Each piece goes to the temporary file as soon as it is formatted,
+        // so that the disk is busy while the rest is; an entry error leaves
+        // the file uncommitted, and so removed.
+        AtomicFile file(output, ctx);
+        if (file.status() != ExitStatus::Ok)
+            return file.status();
+        written = writeChannelFile(entries, format, [&file](std::string_view piece) { return file.append(piece); });
+        if (file.status() != ExitStatus::Ok)
+            return file.status();
+        if (!written.errors.empty())
+            return refuse(written.errors, ctx);
+        if (ExitStatus status = file.commit(); status != ExitStatus::Ok)
+            return status;
     }
 
     // With the data on standard output, only a loss is worth a line (on the
