@@ -71,30 +71,34 @@ ChannelWriteResult ParallelWriter::write(std::span<const TunProgDataTag> entries
         result.text += piece;
         return true;
     };
-    if (writeSlices(entries, append, result.losses) == Outcome::EntryFailed)
+    if (writeSlices(entries, Start{}, append, result.losses) == PartOutcome::EntryFailed)
         return writeOnePass(entries, m_format);
     return result;
 }
 
 ChannelWriteResult ParallelWriter::write(std::span<const TunProgDataTag> entries, const ChannelTextSink& sink) const
 {
-    if (sliceCount(entries.size()) < 2) {
-        ChannelWriteResult whole = writeOnePass(entries, m_format);
-        if (whole.errors.empty() && !whole.text.empty())
-            sink(whole.text);  // the last piece: whether it stops changes nothing
-        whole.text = std::string();
-        return whole;
-    }
     ChannelWriteResult result;
     const auto hand = [&](std::string& piece) { return sink(piece); };
-    if (writeSlices(entries, hand, result.losses) == Outcome::EntryFailed) {
+    if (writeSlices(entries, Start{}, hand, result.losses) == PartOutcome::EntryFailed) {
         result = writeOnePass(entries, m_format);
         result.text = std::string();
     }
     return result;
 }
 
-ParallelWriter::Outcome ParallelWriter::writeSlices(std::span<const TunProgDataTag> entries,
+ParallelWriter::PartOutcome ParallelWriter::writePart(std::span<const TunProgDataTag> part, const ChannelTextSink& sink)
+{
+    const auto hand = [&](std::string& piece) { return sink(piece); };
+    const PartOutcome outcome = writeSlices(part, m_partsEnd, hand, m_partLosses);
+    if (outcome == PartOutcome::Written && !part.empty()) {
+        m_partsEnd.next = static_cast<long long>(part.back().nChannel) + 1;
+        m_partsEnd.written += part.size();
+    }
+    return outcome;
+}
+
+ParallelWriter::PartOutcome ParallelWriter::writeSlices(std::span<const TunProgDataTag> entries, Start start,
     const std::function<bool(std::string&)>& take, std::vector<ChannelLoss>& losses) const
 {
     const std::size_t slices = sliceCount(entries.size());
@@ -102,36 +106,38 @@ ParallelWriter::Outcome ParallelWriter::writeSlices(std::span<const TunProgDataT
     // write into it.
     std::vector<ChannelWriteResult> done(slices);
     InOrderJobs jobs(slices, threadCount(entries.size()),
-        [this, entries, &done](std::size_t index) { done[index] = writeSlice(entries, index); });
+        [this, entries, start, &done](std::size_t index) { done[index] = writeSlice(entries, start, index); });
     for (std::size_t index = 0; index < slices; ++index) {
         jobs.waitFor(index);
         ChannelWriteResult& slice = done[index];
         if (!slice.errors.empty()) {
             jobs.stop();
-            return Outcome::EntryFailed;
+            return PartOutcome::EntryFailed;
         }
         addLosses(losses, slice.losses);
-        if (!take(slice.text)) {
+        if (!slice.text.empty() && !take(slice.text)) {
             jobs.stop();
-            return Outcome::Stopped;
+            return PartOutcome::Stopped;
         }
         std::string().swap(slice.text);  // handed: its memory can go
     }
-    return Outcome::Written;
+    return PartOutcome::Written;
 }
 
-ChannelWriteResult ParallelWriter::writeSlice(std::span<const TunProgDataTag> entries, std::size_t index) const
+ChannelWriteResult ParallelWriter::writeSlice(
+    std::span<const TunProgDataTag> entries, Start start, std::size_t index) const
 {
     const std::size_t first = index * m_sliceEntries;
     const std::span<const TunProgDataTag> slice
         = entries.subspan(first, std::min(m_sliceEntries, entries.size() - first));
+    const long long next = first == 0 ? start.next : static_cast<long long>(entries[first - 1].nChannel) + 1;
     switch (m_format) {
     case ChannelFormat::Vdr:
-        return VdrWriter().write(slice, first == 0 ? 1 : static_cast<long long>(entries[first - 1].nChannel) + 1);
+        return VdrWriter().write(slice, next);
     case ChannelFormat::Dvbv5:
-        return Dvbv5Writer().write(slice, first);
+        return Dvbv5Writer().write(slice, start.written + first);
     case ChannelFormat::Zap:
-        return ZapWriter().write(slice, first);
+        return ZapWriter().write(slice, start.written + first);
     }
     return {};
 }

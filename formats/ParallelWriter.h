@@ -38,7 +38,7 @@ public:
     // and a thread (the caller's included) for every kEntriesPerThread
     // entries, as InOrderJobs::threadsFor allows.
     static constexpr std::size_t kSliceEntries = 4096;
-    static constexpr std::size_t kEntriesPerThread = 16384;
+    static constexpr std::size_t kEntriesPerThread = 4096;
 
     explicit ParallelWriter(ChannelFormat format) noexcept;
     // Slices of sliceEntries entries (at least 1) on threads threads, the
@@ -52,24 +52,47 @@ public:
     // empty.
     ChannelWriteResult write(std::span<const TunProgDataTag> entries, const ChannelTextSink& sink) const;
 
+    // The next part of a list that comes in parts, in order (an export that
+    // reads a long list from the board a batch at a time): its text goes to
+    // sink as write(part, sink) would hand it, and the texts of all parts
+    // join into the text of the whole list. The whole-list writes above
+    // neither read nor change what the parts have left.
+    //
+    // EntryFailed: an entry of this part cannot be written; Stopped: the
+    // sink returned false. Either way no more parts may be given and what
+    // was handed must be thrown away; after an entry's failure, the whole
+    // list's errors and losses are what writeChannelFile gives for it.
+    enum class PartOutcome { Written, EntryFailed, Stopped };
+    PartOutcome writePart(std::span<const TunProgDataTag> part, const ChannelTextSink& sink);
+    // The losses of the parts written so far, as one pass over them counts
+    // them.
+    const std::vector<ChannelLoss>& partLosses() const noexcept { return m_partLosses; }
+
     // The format's writer over the whole list, in one pass on this thread.
     static ChannelWriteResult writeOnePass(std::span<const TunProgDataTag> entries, ChannelFormat format);
 
 private:
-    enum class Outcome { Written, EntryFailed, Stopped };
+    // Where the entries written before leave the next one, when none of them
+    // failed.
+    struct Start {
+        long long next = 1;       // VDR's next number
+        std::size_t written = 0;  // how many entries were written
+    };
 
     std::size_t sliceCount(std::size_t entries) const noexcept;
     unsigned threadCount(std::size_t entries) const noexcept;
-    // Formats the slices on threadCount threads and hands each one's text
-    // to take in order, its losses added to losses; stops at the first
-    // slice with an error or when take returns false.
-    Outcome writeSlices(std::span<const TunProgDataTag> entries, const std::function<bool(std::string&)>& take,
-        std::vector<ChannelLoss>& losses) const;
-    // Slice index of entries, with the start the slices before it leave
-    // when they are written without an error.
-    ChannelWriteResult writeSlice(std::span<const TunProgDataTag> entries, std::size_t index) const;
+    // Formats the slices of entries, the first one at start, on threadCount
+    // threads and hands each one's text to take in order, its losses added
+    // to losses; stops at the first slice with an error or when take
+    // returns false.
+    PartOutcome writeSlices(std::span<const TunProgDataTag> entries, Start start,
+        const std::function<bool(std::string&)>& take, std::vector<ChannelLoss>& losses) const;
+    // Slice index of entries, with the start the slices before it leave.
+    ChannelWriteResult writeSlice(std::span<const TunProgDataTag> entries, Start start, std::size_t index) const;
 
     ChannelFormat m_format;
     std::size_t m_sliceEntries;
     unsigned m_threads;  // 0: by the list's length
+    Start m_partsEnd;    // where the parts written so far leave the next one
+    std::vector<ChannelLoss> m_partLosses;
 };

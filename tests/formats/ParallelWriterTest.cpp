@@ -6,6 +6,8 @@
 #include "formats/ParallelWriter.h"
 #include "FormatsTestSupport.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,47 @@ TEST(ParallelWriter, AnEntryThatCannotBeWrittenInALaterSliceGivesTheOnePassResul
     EXPECT_EQ(errorsText(result.errors), "30: the name holds a line break, which a zap line cannot\n");
     EXPECT_NE(lossesText(result.losses).find("10 dropped channel numbers"), std::string::npos)
         << lossesText(result.losses);
+}
+
+// Parts of every length, cut anywhere (at a gap in the numbers or not),
+// join into the one-pass text, with its losses.
+TEST(ParallelWriter, AListInPartsIsTheOnePassResult)
+{
+    const std::vector<TunProgDataTag> entries = sampleList(60);
+    for (const ChannelFormat format : kFormats) {
+        const ChannelWriteResult expected = ParallelWriter::writeOnePass(entries, format);
+        ASSERT_TRUE(expected.errors.empty()) << errorsText(expected.errors);
+        for (const std::size_t partEntries : {std::size_t{1}, std::size_t{4}, std::size_t{13}, std::size_t{60}}) {
+            SCOPED_TRACE(std::string(channelFormatName(format)) + ", parts of " + std::to_string(partEntries));
+            ParallelWriter writer(format, 3, 3);
+            std::string handed;
+            for (std::size_t first = 0; first < entries.size(); first += partEntries) {
+                const std::span<const TunProgDataTag> part
+                    = std::span(entries).subspan(first, std::min(partEntries, entries.size() - first));
+                ASSERT_EQ(writer.writePart(part,
+                              [&](std::string_view piece) {
+                                  handed += piece;
+                                  return true;
+                              }),
+                    ParallelWriter::PartOutcome::Written);
+            }
+            EXPECT_EQ(handed, expected.text);
+            EXPECT_EQ(lossesText(writer.partLosses()), lossesText(expected.losses));
+        }
+    }
+}
+
+TEST(ParallelWriter, APartWithAnEntryThatCannotBeWrittenSaysSo)
+{
+    std::vector<TunProgDataTag> entries = sampleList(60);
+    entries[45].strName = "";
+    ParallelWriter writer(ChannelFormat::Dvbv5, 4, 2);
+    const auto ignore = [](std::string_view) { return true; };
+    EXPECT_EQ(writer.writePart(std::span(entries).first(40), ignore), ParallelWriter::PartOutcome::Written);
+    EXPECT_EQ(writer.writePart(std::span(entries).subspan(40), ignore), ParallelWriter::PartOutcome::EntryFailed);
+    EXPECT_EQ(ParallelWriter(ChannelFormat::Dvbv5, 4, 2)
+                  .writePart(std::span(entries).first(10), [](std::string_view) { return false; }),
+        ParallelWriter::PartOutcome::Stopped);
 }
 
 TEST(ParallelWriter, ASinkThatSaysStopGetsNoMorePieces)
