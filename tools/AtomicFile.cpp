@@ -54,10 +54,12 @@ AtomicFile::AtomicFile(std::string_view path, const ToolContext& ctx) : m_ctx(ct
         return;
     }
     m_temp = std::move(temp);
+    m_flusher.emplace(m_fd);
 }
 
 AtomicFile::~AtomicFile()
 {
+    m_flusher.reset();  // before the descriptor it flushes is closed
     if (m_fd >= 0)
         ::close(m_fd);
     if (!m_temp.empty())
@@ -93,6 +95,7 @@ bool AtomicFile::append(std::string_view piece)
         ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
         m_started = m_written;
     }
+    m_flusher->written(m_written);
     return true;
 }
 
@@ -120,6 +123,10 @@ ExitStatus AtomicFile::commit()
     assert(!m_committed && "AtomicFile: committed twice");
     if (::fchmod(m_fd, m_mode) != 0)
         return failErrno("cannot set its mode");
+    if (const int error = m_flusher->stop(); error != 0) {
+        errno = error;
+        return failErrno("cannot flush it to disk");
+    }
     if (::fsync(m_fd) != 0)
         return failErrno("cannot flush it to disk");
     const int fd = m_fd;

@@ -15,8 +15,10 @@
 // an AtomicFile destroyed without one removes its temporary file.
 
 #include "tools/ExitStatus.h"
+#include "tools/FileFlusher.h"
 #include "tools/ToolContext.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -61,4 +63,5 @@ private:
     off_t m_started = 0;  // bytes the disk was asked to start writing
     bool m_failed = false;
     bool m_committed = false;
+    std::optional<FileFlusher> m_flusher;  // once the temporary file exists
 };
