@@ -98,7 +98,7 @@ using ChannelTextSink = std::function<bool(std::string_view piece)>;
 // An entry that cannot be written is found only when its slice is
 // formatted, so when the result has errors, what was handed already must be
 // thrown away; the errors and losses are then exactly the one-pass writer's.
-// When sink returns false nothing more is formatted or handed and the
+// When sink returns false no more slices are started or handed and the
 // result is incomplete: the caller, who knows why it stopped, throws it
 // away.
 ChannelWriteResult writeChannelFile(
