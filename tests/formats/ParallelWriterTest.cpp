@@ -100,7 +100,7 @@ std::vector<TunProgDataTag> sampleList(std::size_t count)
         entry.dwStandard = i % 4 == 3 ? SYS_DVBS2 : SYS_DVBS;
         entry.dwFrequency = 11'000'000 + static_cast<DWORD>(i) * 1000 + (i % 11 == 10 ? 500 : 0);
         entry.b22kHz = entry.dwFrequency >= kHighBandStartKHz;
-        entry.bVerticalPos = i % 2;
+        entry.bVerticalPos = i % 2 == 1 ? TRUE : FALSE;
         entry.byModulation = entry.dwStandard == SYS_DVBS2 ? PSK_8 : QPSK;
         entry.byFEC = FEC_3_4;
         entry.dwSymbolrate = 27'500'000;
