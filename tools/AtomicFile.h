@@ -10,9 +10,10 @@
 //
 // The text can come piece by piece (append), so that the disk writes the
 // first pieces while later ones are still being made: every 4 MiB appended,
-// the system is asked to start writing them out, which leaves less for the
-// flush at commit to wait for. Nothing reaches the target before commit;
-// an AtomicFile destroyed without one removes its temporary file.
+// the system is asked to start writing them out, and a FileFlusher flushes
+// what is there, which leaves only the last few MiB for the flush at commit
+// to wait for. Nothing reaches the target before commit; an AtomicFile
+// destroyed without one removes its temporary file.
 
 #include "tools/ExitStatus.h"
 #include "tools/FileFlusher.h"
