@@ -7,6 +7,8 @@
 #include "FormatsTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,24 +67,30 @@ void expectLikeOnePass(std::span<const TunProgDataTag> entries, ChannelFormat fo
     }
 }
 
-struct FixtureFile {
-    const char* file;
-    ChannelFormat format;
-};
-
+// Every fixture file, by its name's ending; the entries of one that has
+// bad lines too (those read around them), since the writer takes any list.
 TEST(ParallelWriter, EveryFixtureInEveryFormatIsTheOnePassResult)
 {
-    for (const FixtureFile fixture : {FixtureFile{"channels.conf", ChannelFormat::Vdr},
-             FixtureFile{"channels.dvbv5", ChannelFormat::Dvbv5}, FixtureFile{"channels.zap", ChannelFormat::Zap}}) {
-        SCOPED_TRACE(fixture.file);
-        const ChannelReadResult read = readChannelFile(readFixture(fixture.file), fixture.format);
-        ASSERT_TRUE(read.errors.empty()) << errorsText(read.errors);
-        ASSERT_GT(read.entries.size(), 10u);
-        for (const ChannelFormat format : kFormats) {
+    std::size_t fixtures = 0;
+    for (const auto& item : std::filesystem::directory_iterator(QUORVEL_FORMATS_DATA)) {
+        const std::string name = item.path().filename().string();
+        const std::string extension = item.path().extension().string();
+        const std::optional<ChannelFormat> format = extension == ".conf" ? ChannelFormat::Vdr
+            : extension == ".dvbv5"                                      ? ChannelFormat::Dvbv5
+            : extension == ".zap"                                        ? ChannelFormat::Zap
+                                                                         : std::optional<ChannelFormat>();
+        if (!format)
+            continue;
+        SCOPED_TRACE(name);
+        ++fixtures;
+        const ChannelReadResult read = readChannelFile(readFixture(name), *format);
+        ASSERT_FALSE(read.entries.empty());
+        for (const ChannelFormat to : kFormats) {
             for (const Slicing slicing : kSlicings)
-                expectLikeOnePass(read.entries, format, slicing);
+                expectLikeOnePass(read.entries, to, slicing);
         }
     }
+    EXPECT_GE(fixtures, 3u);
 }
 
 // Satellite entries with gaps in their numbers (":@N" lines in VDR, the
