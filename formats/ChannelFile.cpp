@@ -3,12 +3,10 @@
 
 #include "formats/ChannelFile.h"
 
-#include "formats/Dvbv5Writer.h"
+#include "formats/ParallelWriter.h"
 #include "formats/RangedReader.h"
 #include "formats/TextLines.h"
-#include "formats/VdrWriter.h"
 #include "formats/ZapLine.h"
-#include "formats/ZapWriter.h"
 
 namespace {
 
@@ -120,13 +118,11 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, c
 
 ChannelWriteResult writeChannelFile(std::span<const TunProgDataTag> entries, ChannelFormat format)
 {
-    switch (format) {
-    case ChannelFormat::Vdr:
-        return VdrWriter().write(entries);
-    case ChannelFormat::Dvbv5:
-        return Dvbv5Writer().write(entries);
-    case ChannelFormat::Zap:
-        return ZapWriter().write(entries);
-    }
-    return {};
+    return ParallelWriter(format).write(entries);
+}
+
+ChannelWriteResult writeChannelFile(
+    std::span<const TunProgDataTag> entries, ChannelFormat format, const ChannelTextSink& sink)
+{
+    return ParallelWriter(format).write(entries, sink);
 }

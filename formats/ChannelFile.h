@@ -10,6 +10,7 @@
 #include "record/TunProgDataTag.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,4 +78,28 @@ struct ChannelWriteResult {
 // format holds less than the record, the record's extra fields are dropped
 // and reported in losses; where it holds more, the format's defaults are
 // written.
+//
+// A large list is formatted in slices on several threads (ParallelWriter),
+// with the same result as in one pass. Those threads read the entries'
+// names, so while a write runs no other thread may create, change or drop
+// a CString.
 ChannelWriteResult writeChannelFile(std::span<const TunProgDataTag> entries, ChannelFormat format);
+
+// Takes a channel file's text piece by piece, in order; the piece is valid
+// only during the call. Returning false stops the writing.
+using ChannelTextSink = std::function<bool(std::string_view piece)>;
+
+// writeChannelFile(entries, format) with the text handed to sink, in order,
+// as it is formatted, instead of in the result's text, which stays empty:
+// the caller can write the first pieces while later ones are formatted.
+// The sink is called on the calling thread and must not create, change or
+// drop a CString either.
+//
+// An entry that cannot be written is found only when its slice is
+// formatted, so when the result has errors, what was handed already must be
+// thrown away; the errors and losses are then exactly the one-pass writer's.
+// When sink returns false no more slices are started or handed and the
+// result is incomplete: the caller, who knows why it stopped, throws it
+// away.
+ChannelWriteResult writeChannelFile(
+    std::span<const TunProgDataTag> entries, ChannelFormat format, const ChannelTextSink& sink);

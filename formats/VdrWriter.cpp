@@ -17,10 +17,9 @@ unsigned long thousandths(DWORD value, LossTally& losses, const char* loss)
 
 }  // namespace
 
-ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries)
+ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries, long long next)
 {
     m_result.text.reserve(entries.size() * 80);
-    long long next = 1;
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
         if (entry.nChannel < next) {

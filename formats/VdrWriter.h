@@ -11,7 +11,10 @@
 
 class VdrWriter {
 public:
-    ChannelWriteResult write(std::span<const TunProgDataTag> entries);
+    // next: the number that follows the entries written before these, as
+    // if they had been (1 at the start of a file; ParallelWriter starts a
+    // slice with the one after its predecessor's last channel).
+    ChannelWriteResult write(std::span<const TunProgDataTag> entries, long long next = 1);
 
 private:
     // Appends entry's line to m_result.text; false with m_error set when the

@@ -5,10 +5,10 @@
 #include "formats/TextLines.h"
 #include "formats/ZapLine.h"
 
-ChannelWriteResult ZapWriter::write(std::span<const TunProgDataTag> entries)
+ChannelWriteResult ZapWriter::write(std::span<const TunProgDataTag> entries, std::size_t written)
 {
     m_result.text.reserve(entries.size() * 100);
-    std::size_t position = 0;
+    std::size_t position = written;
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
         const std::size_t mark = m_result.text.size();

@@ -6,12 +6,16 @@
 #include "formats/ChannelFile.h"
 #include "formats/LossTally.h"
 
+#include <cstddef>
 #include <span>
 #include <string>
 
 class ZapWriter {
 public:
-    ChannelWriteResult write(std::span<const TunProgDataTag> entries);
+    // written: how many entries were written before these, as if they had
+    // been (0 at the start of a file); the channel numbers count on from
+    // there when the writer checks whether the format's numbering drops them.
+    ChannelWriteResult write(std::span<const TunProgDataTag> entries, std::size_t written = 0);
 
 private:
     bool writeEntry(const TunProgDataTag& entry);

@@ -1,5 +1,6 @@
 #include "tools/AtomicFile.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,53 +11,10 @@
 
 namespace {
 
-// The temporary file: closed and removed unless committed.
-class TempFile {
-public:
-    explicit TempFile(std::string pattern) : m_path(std::move(pattern))
-    {
-        m_fd = ::mkstemp(m_path.data());
-        m_created = m_fd >= 0;
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (m_created && !m_committed)
-            ::unlink(m_path.c_str());
-    }
-
-    int fd() const noexcept { return m_fd; }
-    const std::string& path() const noexcept { return m_path; }
-    bool closeFile() noexcept
-    {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-    void committed() noexcept { m_committed = true; }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_created = false;
-    bool m_committed = false;
-};
-
-bool writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        ssize_t put = ::write(fd, text.data(), text.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
+// How much appended text the disk is asked to start on at a time: large
+// enough that the requests cost nothing, small enough that the disk starts
+// early.
+constexpr off_t kWritebackStep = off_t{4} * 1024 * 1024;
 
 mode_t currentUmask()
 {
@@ -67,48 +25,131 @@ mode_t currentUmask()
 
 }  // namespace
 
-ExitStatus AtomicFile::write(std::string_view path, std::string_view text, const ToolContext& ctx)
+AtomicFile::AtomicFile(std::string_view path, const ToolContext& ctx) : m_ctx(ctx), m_target(path)
 {
-    const std::string target(path);
-    auto fail
-        = [&](std::string_view why) { return ctx.fail(ExitStatus::FileFailed, target + ": " + std::string(why)); };
-    auto failErrno = [&](std::string_view doing) { return fail(std::string(doing) + ": " + std::strerror(errno)); };
-
-    if (target.empty() || target.ends_with('/'))
-        return fail("not a file name");
-    mode_t mode = 0666 & ~currentUmask();
+    if (m_target.empty() || m_target.ends_with('/')) {
+        fail("not a file name");
+        return;
+    }
+    m_mode = 0666 & ~currentUmask();
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
-            return fail("not a regular file; refused (use '-o -' for standard output)");
-        mode = info.st_mode & 0777;
+    if (::stat(m_target.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            fail("not a regular file; refused (use '-o -' for standard output)");
+            return;
+        }
+        m_mode = info.st_mode & 0777;
     } else if (errno != ENOENT) {
-        return failErrno("cannot look at it");
+        failErrno("cannot look at it");
+        return;
     }
 
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    TempFile temp(folder + "/." + base + ".XXXXXX");
-    if (temp.fd() < 0)
-        return failErrno("cannot create a temporary file beside it");
-    if (!writeAll(temp.fd(), text))
-        return failErrno("cannot write");
-    if (::fchmod(temp.fd(), mode) != 0)
+    const std::size_t slash = m_target.rfind('/');
+    m_folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    std::string temp = m_folder + "/." + base + ".XXXXXX";
+    m_fd = ::mkstemp(temp.data());
+    if (m_fd < 0) {
+        failErrno("cannot create a temporary file beside it");
+        return;
+    }
+    m_temp = std::move(temp);
+    m_flusher.emplace(m_fd);
+}
+
+AtomicFile::~AtomicFile()
+{
+    m_flusher.reset();  // before the descriptor it flushes is closed
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+}
+
+ExitStatus AtomicFile::fail(std::string_view why)
+{
+    if (m_failed)
+        return ExitStatus::FileFailed;
+    m_failed = true;
+    return m_ctx.fail(ExitStatus::FileFailed, m_target + ": " + std::string(why));
+}
+
+ExitStatus AtomicFile::failErrno(std::string_view doing)
+{
+    return fail(std::string(doing) + ": " + std::strerror(errno));
+}
+
+bool AtomicFile::append(std::string_view piece)
+{
+    if (m_failed)
+        return false;
+    assert(!m_committed && "AtomicFile: append after commit");
+    if (!writeAll(piece)) {
+        failErrno("cannot write");
+        return false;
+    }
+    m_written += static_cast<off_t>(piece.size());
+    if (m_written - m_started >= kWritebackStep) {
+        // A request, not a flush: it returns at once, and where the
+        // filesystem cannot take it the flush at commit does it all.
+        ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+        m_started = m_written;
+    }
+    m_flusher->written(m_written);
+    return true;
+}
+
+bool AtomicFile::writeAll(std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t put = ::write(m_fd, text.data(), text.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        if (put == 0) {
+            errno = EIO;  // no progress and no error: give up rather than spin
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+ExitStatus AtomicFile::commit()
+{
+    if (m_failed)
+        return ExitStatus::FileFailed;
+    assert(!m_committed && "AtomicFile: committed twice");
+    if (::fchmod(m_fd, m_mode) != 0)
         return failErrno("cannot set its mode");
-    if (::fsync(temp.fd()) != 0)
+    if (const int error = m_flusher->stop(); error != 0) {
+        errno = error;
         return failErrno("cannot flush it to disk");
-    if (!temp.closeFile())
+    }
+    if (::fsync(m_fd) != 0)
+        return failErrno("cannot flush it to disk");
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
         return failErrno("cannot write");
-    if (::rename(temp.path().c_str(), target.c_str()) != 0)
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return failErrno("cannot rename the temporary file over it");
-    temp.committed();
+    m_temp.clear();
+    m_committed = true;
     // The rename is done and cannot be taken back; flushing the folder makes
     // it last through a power cut, where the filesystem allows it.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return ExitStatus::Ok;
+}
+
+ExitStatus AtomicFile::write(std::string_view path, std::string_view text, const ToolContext& ctx)
+{
+    AtomicFile file(path, ctx);
+    file.append(text);
+    return file.commit();
 }

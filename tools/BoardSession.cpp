@@ -1,13 +1,21 @@
 #include "tools/BoardSession.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <utility>
 
 BoardSession::~BoardSession()
 {
+    close();
+}
+
+void BoardSession::close() noexcept
+{
     if (m_open)
         DVB_CloseBoard(nullptr);
+    m_open = false;
 }
 
 std::string BoardSession::describe(DVBErrReturn code)
@@ -103,6 +111,21 @@ ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list, Names names
         return failed(code, "cannot read the list");
     }
     list.resize(before + static_cast<std::size_t>(filled));
+    return ExitStatus::Ok;
+}
+
+ExitStatus BoardSession::readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch)
+{
+    batch.resize(std::min<std::size_t>(most, std::numeric_limits<int>::max()));
+    int size = kTunProgDataSize;
+    int filled = 0;
+    const DVBErrReturn code
+        = DVB_GetDBProgDataList(after, size, batch.data(), static_cast<int>(batch.size()), &filled, TRUE);
+    if (code != DVB_OK) {
+        batch.clear();
+        return failed(code, "cannot read the list");
+    }
+    batch.resize(static_cast<std::size_t>(filled));
     return ExitStatus::Ok;
 }
 

@@ -4,10 +4,18 @@
 #include "tools/BoardSession.h"
 #include "tools/ChannelInput.h"
 
+#include "formats/ParallelWriter.h"
+
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
+
+// How many entries an export to a file reads from the board at a time: a
+// few slices for the formatting threads, and the first of them on the disk
+// early.
+constexpr std::size_t kBatchEntries = 4 * ParallelWriter::kSliceEntries;
 
 const std::array kOptions = std::to_array<OptionSyntax>({
     kFormatOption,
@@ -32,6 +40,85 @@ const SubcommandSyntax kSyntax = {
     0,
 };
 
+// Every entry the format cannot hold, one line each, and nothing exported.
+ExitStatus refuse(const std::vector<ChannelFileError>& errors, const ToolContext& ctx)
+{
+    for (const ChannelFileError& error : errors)
+        ctx.err() << "quorvel-store: channel " << error.line << ": " << error.message << '\n';
+    return ctx.fail(ExitStatus::Refused, "nothing was exported");
+}
+
+ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
+{
+    // readStore closes the board again before the writing, which may block
+    // on a pipe; and nothing may reach standard output before the last
+    // entry is known to be writable, so the whole text comes first.
+    std::vector<TunProgDataTag> entries;
+    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
+        return status;
+    const ChannelWriteResult written = writeChannelFile(entries, format);
+    if (!written.errors.empty())
+        return refuse(written.errors, ctx);
+    ctx.out().write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
+    ctx.out().flush();
+    if (!ctx.out())
+        return ctx.fail(ExitStatus::FileFailed, "<stdout>: cannot write");
+    // With the data on standard output, only a loss is worth a line, on the
+    // error stream.
+    if (const std::string losses = describeLosses(written.losses); !losses.empty())
+        ctx.err() << "quorvel-store: exported " << entries.size() << " entries; " << losses << '\n';
+    return ExitStatus::Ok;
+}
+
+ExitStatus exportToFile(ChannelFormat format, const std::string& output, const ToolContext& ctx)
+{
+    BoardSession session(ctx);
+    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+        return status;
+    AtomicFile file(output, ctx);
+    if (file.status() != ExitStatus::Ok)
+        return file.status();
+
+    // The list is read a batch at a time, each batch formatted on a few
+    // threads and its text appended to the temporary file while the disk
+    // writes what came before; so the board stays open until the last batch
+    // is written. Only this thread calls the board library and makes or
+    // drops names: the threads format a batch between two reads.
+    ParallelWriter writer(format);
+    const ChannelTextSink sink = [&file](std::string_view piece) { return file.append(piece); };
+    std::vector<TunProgDataTag> batch;
+    std::size_t exported = 0;
+    auto outcome = ParallelWriter::PartOutcome::Written;
+    for (int after = 0; outcome == ParallelWriter::PartOutcome::Written;) {
+        if (ExitStatus status = session.readBatch(after, kBatchEntries, batch); status != ExitStatus::Ok)
+            return status;
+        if (batch.empty())
+            break;
+        outcome = writer.writePart(batch, sink);
+        exported += batch.size();
+        after = batch.back().nChannel;
+    }
+    if (file.status() != ExitStatus::Ok)
+        return file.status();
+    if (outcome == ParallelWriter::PartOutcome::EntryFailed) {
+        // Rare, and then nothing is exported: the whole list once more, for
+        // every error it has.
+        std::vector<TunProgDataTag> entries;
+        if (ExitStatus status = session.readList(entries); status != ExitStatus::Ok)
+            return status;
+        return refuse(writeChannelFile(entries, format).errors, ctx);
+    }
+    batch = {};
+    session.close();
+
+    if (ExitStatus status = file.commit(); status != ExitStatus::Ok)
+        return status;
+    const std::string losses = describeLosses(writer.partLosses());
+    ctx.out() << "exported " << exported << " entries to " << output << " (" << channelFormatName(format) << ")"
+              << (losses.empty() ? "" : "; ") << losses << '\n';
+    return ExitStatus::Ok;
+}
+
 }  // namespace
 
 const SubcommandSyntax& ExportCommand::syntax() const noexcept
@@ -44,43 +131,8 @@ ExitStatus ExportCommand::run(const CommandLine& line, ToolContext& ctx)
     std::optional<ChannelFormat> format;
     if (!formatOption(line, kSyntax.name, ctx, format))
         return ExitStatus::Usage;
-
-    // readStore closes the board again before the writing, which may block on a pipe.
-    std::vector<TunProgDataTag> entries;
-    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
-        return status;
-    return write(entries, format.value_or(ChannelFormat::Vdr), line.value("output").value_or("-"), ctx);
-}
-
-ExitStatus ExportCommand::write(
-    std::span<const TunProgDataTag> entries, ChannelFormat format, std::string_view output, ToolContext& ctx)
-{
-    ChannelWriteResult written = writeChannelFile(entries, format);
-    if (!written.errors.empty()) {
-        for (const ChannelFileError& error : written.errors)
-            ctx.err() << "quorvel-store: channel " << error.line << ": " << error.message << '\n';
-        return ctx.fail(ExitStatus::Refused, "nothing was exported");
-    }
-
-    const bool toStdout = output == "-";
-    if (toStdout) {
-        ctx.out().write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
-        ctx.out().flush();
-        if (!ctx.out())
-            return ctx.fail(ExitStatus::FileFailed, "<stdout>: cannot write");
-    } else if (ExitStatus status = AtomicFile::write(output, written.text, ctx); status != ExitStatus::Ok) {
-        return status;
-    }
-
-    // With the data on standard output, only a loss is worth a line (on the
-    // error stream); with -o the report goes to standard output.
-    std::string losses = describeLosses(written.losses);
-    if (toStdout) {
-        if (!losses.empty())
-            ctx.err() << "quorvel-store: exported " << entries.size() << " entries; " << losses << '\n';
-    } else {
-        ctx.out() << "exported " << entries.size() << " entries to " << output << " (" << channelFormatName(format)
-                  << ")" << (losses.empty() ? "" : "; ") << losses << '\n';
-    }
-    return ExitStatus::Ok;
+    const std::string output(line.value("output").value_or("-"));
+    if (output == "-")
+        return exportToStandardOutput(format.value_or(ChannelFormat::Vdr), ctx);
+    return exportToFile(format.value_or(ChannelFormat::Vdr), output, ctx);
 }

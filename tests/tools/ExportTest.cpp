@@ -2,8 +2,15 @@
 
 #include "ToolTest.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +24,47 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+
+    // More entries than an export reads from the board at once, of every
+    // delivery system, with gaps in the numbers at and near the first batch
+    // boundary and every 997 entries.
+    static std::vector<TunProgDataTag> longList(std::size_t count)
+    {
+        std::vector<TunProgDataTag> entries;
+        entries.reserve(count);
+        int channel = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            channel += i == 16384 || i == 16390 || i % 997 == 996 ? 3 : 1;
+            const std::string name = "Programme " + std::to_string(i);
+            entries.push_back(i % 3 == 0 ? satellite(channel, name)
+                    : i % 3 == 1         ? cable(channel, name)
+                                         : terrestrial(channel, name));
+        }
+        return entries;
+    }
+
+    // The old file that a failed export must leave as it was.
+    void writeOldList(const std::string& target) const
+    {
+        writeFile(target, "old list\n");
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    }
+    void expectOldList(const std::string& target) const
+    {
+        EXPECT_EQ(readFile(target), "old list\n");
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
 };
+
+// The text after "entries" in the report: the losses, the same whichever
+// way the export went.
+std::string lossesOf(const std::string& report)
+{
+    const std::size_t semicolon = report.find("; ");
+    return semicolon == std::string::npos ? "" : report.substr(semicolon);
+}
 
 TEST_F(ExportTest, WritesVdrByDefaultAndKeepsChannelNumbers)
 {
@@ -73,6 +120,19 @@ TEST_F(ExportTest, RefusesToReplaceWhatIsNoRegularFileAndLeavesNothingBehind)
     EXPECT_EQ(device.status, 5);
     EXPECT_NE(device.err.find("/dev/null: not a regular file"), std::string::npos) << device.err;
 
+    // A FIFO would hang a writer and a folder cannot be renamed over; both
+    // are refused before the board is read.
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(path("folder").c_str(), 0755), 0);
+    for (const std::string target : {"fifo", "folder"}) {
+        ToolResult refused = run({"export", "-o", target});
+        EXPECT_EQ(refused.status, 5) << target;
+        EXPECT_NE(refused.err.find(target + ": not a regular file"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(folderNames(),
+        (std::vector<std::string>{
+            ".stderr", ".stdin", ".stdout", "fifo", "folder", "programs.tsv", "programs.tsv.lock"}));
+
     ToolResult noFolder = run({"export", "-o", "nowhere/list.conf"});
     EXPECT_EQ(noFolder.status, 5);
     EXPECT_NE(noFolder.err.find("nowhere/list.conf: cannot create a temporary file"), std::string::npos)
@@ -88,6 +148,153 @@ TEST_F(ExportTest, ANameTheFormatCannotHoldIsRefusedAndNothingIsWritten)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("channel 4: "), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(path("list.conf")));
+}
+
+TEST_F(ExportTest, ALongListWrittenToAFileIsTheTextOfStandardOutput)
+{
+    writeStore(longList(40'000));
+    for (const std::string format : {"vdr", "dvbv5", "zap"}) {
+        SCOPED_TRACE(format);
+        ToolResult toStdout = run({"export", "--format", format});
+        ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+        ToolResult toFile = run({"export", "--format", format, "-o", "list.txt"});
+        ASSERT_EQ(toFile.status, 0) << toFile.err;
+        EXPECT_TRUE(readFile(path("list.txt")) == toStdout.out);
+        EXPECT_TRUE(toFile.out.starts_with("exported 40000 entries to list.txt (" + format + ")")) << toFile.out;
+        EXPECT_EQ(lossesOf(toFile.out), lossesOf(toStdout.err));
+    }
+}
+
+TEST_F(ExportTest, AnEntryInALaterBatchThatCannotBeWrittenLeavesTheOldFileAndNoTemporaryFile)
+{
+    std::vector<TunProgDataTag> entries = longList(40'000);
+    entries[20'000].strName = "Two\nlines";
+    entries[39'000].strName = "Three\nmore\nlines";
+    writeStore(entries);
+    const std::string target = path("list.conf");
+    writeOldList(target);
+    for (const std::string format : {"vdr", "dvbv5", "zap"}) {
+        SCOPED_TRACE(format);
+        ToolResult result = run({"export", "--format", format, "-o", "list.conf"});
+        EXPECT_EQ(result.status, 1);
+        // Every entry that cannot be written, not only the first batch's.
+        EXPECT_NE(result.err.find("channel " + std::to_string(entries[20'000].nChannel) + ": "), std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("channel " + std::to_string(entries[39'000].nChannel) + ": "), std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find("nothing was exported"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        expectOldList(target);
+        EXPECT_EQ(folderNames(),
+            (std::vector<std::string>{
+                ".stderr", ".stdin", ".stdout", "list.conf", "programs.tsv", "programs.tsv.lock"}));
+    }
+}
+
+// A file size limit makes a write fail after the first few MiB have gone to
+// the temporary file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        const rlimit limit{bytes, m_old.rlim_max};
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(ExportTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporaryFile)
+{
+    writeStore(longList(40'000));
+    const std::string target = path("list.dvbv5");
+    writeOldList(target);
+    ToolResult result;
+    {
+        const FileSizeLimit limit(2 * 1024 * 1024);  // the text is about 10 MiB
+        ASSERT_TRUE(limit.set());
+        result = run({"export", "--format", "dvbv5", "-o", "list.dvbv5"});
+    }
+    EXPECT_EQ(result.status, 5);
+    EXPECT_NE(result.err.find("list.dvbv5: cannot write: File too large"), std::string::npos) << result.err;
+    expectOldList(target);
+    EXPECT_EQ(folderNames(),
+        (std::vector<std::string>{".stderr", ".stdin", ".stdout", "list.dvbv5", "programs.tsv", "programs.tsv.lock"}));
+}
+
+// A folder nobody may write to: its mode for another user, the immutable
+// flag for root, whom the mode does not stop.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const std::string& path) : m_path(path)
+    {
+        ::chmod(m_path.c_str(), 0555);
+        if (::access(m_path.c_str(), W_OK) == 0 && setImmutable(true))
+            m_immutable = true;
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    ~UnwritableFolder()
+    {
+        if (m_immutable)
+            setImmutable(false);
+        ::chmod(m_path.c_str(), 0755);
+    }
+    bool unwritable() const { return ::access(m_path.c_str(), W_OK) != 0; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    std::string m_path;
+    bool m_immutable = false;
+};
+
+TEST_F(ExportTest, AFolderThatCannotBeWrittenLeavesTheOldFile)
+{
+    writeStore({cable(1, "One"), cable(2, "Two")});
+    const std::string folder = path("lists");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string target = folder + "/list.conf";
+    writeOldList(target);
+    ToolResult result;
+    {
+        const UnwritableFolder unwritable(folder);
+        if (!unwritable.unwritable())
+            GTEST_SKIP() << "neither the mode nor the immutable flag keeps this user from writing to " << folder;
+        result = run({"export", "-o", "lists/list.conf"});
+    }
+    EXPECT_EQ(result.status, 5);
+    EXPECT_NE(result.err.find("lists/list.conf: cannot create a temporary file beside it"), std::string::npos)
+        << result.err;
+    expectOldList(target);
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"list.conf"});
 }
 
 }  // namespace
