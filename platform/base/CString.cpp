@@ -63,12 +63,12 @@ CString& CString::operator=(std::string_view text)
 
 LPCTSTR CString::GetString() const noexcept
 {
-    return table().text(m_handle).c_str();
+    return table().cString(m_handle);
 }
 
 std::string_view CString::view() const noexcept
 {
-    return table().text(m_handle);
+    return table().view(m_handle);
 }
 
 void CString::Empty() noexcept
@@ -85,9 +85,8 @@ void CString::assign(std::string_view text)
     }
     if (m_handle != 0 && table().refCount(m_handle) == 1) {
         // The only reference: write over its text in place, keeping its buffer
-        // when that is large enough (no allocation). std::string::assign copes
-        // with text that lies inside that same string.
-        table().text(m_handle).assign(text);
+        // when that is large enough (no allocation); text may lie inside it.
+        table().assign(m_handle, text);
         return;
     }
     // Shared (copy-on-write) or empty: a new slot. text may point into this
@@ -128,9 +127,9 @@ CString& CString::operator+=(std::string_view text)
         assign(text);
         return *this;
     }
-    // text may alias this string: copy it before a copy-on-write moves things.
-    const std::string appended(text);
+    // text may lie in this string: a copy-on-write leaves the old text with
+    // its other references, and the table's append copes with its own text.
     m_handle = table().makeUnique(m_handle);
-    table().text(m_handle) += appended;
+    table().append(m_handle, text);
     return *this;
 }
