@@ -408,10 +408,18 @@ DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, 
     if (replaced && m_state == State::Loaded) {
         *replaced = static_cast<int>(m_list.size());
     } else if (replaced) {
-        LineCounter counter;
-        switch (StoreFile::read(m_location->storePath(), counter)) {
+        // A large store is counted in ranges at once, as it is read.
+        std::vector<LineCounter> counters(readThreads());
+        std::vector<StoreFile::Sink*> sinks;
+        sinks.reserve(counters.size());
+        for (LineCounter& counter : counters)
+            sinks.push_back(&counter);
+        long long lines = 0;
+        switch (StoreFile::read(m_location->storePath(), sinks)) {
         case StoreFile::ReadOutcome::Read:
-            *replaced = static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
+            for (const LineCounter& counter : counters)
+                lines += counter.lines();
+            *replaced = static_cast<int>(std::clamp<long long>(lines - 1, 0, INT_MAX));
             break;
         case StoreFile::ReadOutcome::Missing:
         case StoreFile::ReadOutcome::Empty:
