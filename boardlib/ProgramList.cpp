@@ -300,9 +300,11 @@ void ProgramList::place(
         slot.nameOffset = static_cast<std::uint32_t>(block.names.size());
         block.names.append(name);
     }
-    const std::size_t after = block.count - index;
-    std::memmove(block.channels.data() + index + 1, block.channels.data() + index, after * sizeof(int));
-    std::memmove(slots + index + 1, slots + index, after * sizeof(Slot));
+    // Appending (as loading and building a list do) moves nothing.
+    if (const std::size_t after = block.count - index; after != 0) {
+        std::memmove(block.channels.data() + index + 1, block.channels.data() + index, after * sizeof(int));
+        std::memmove(slots + index + 1, slots + index, after * sizeof(Slot));
+    }
     block.channels[index] = channel;
     std::memcpy(slots + index, &slot, sizeof(Slot));
     ++block.count;
