@@ -37,7 +37,10 @@ std::uint32_t StringTable::create(std::string_view text)
     if (text.empty())
         return 0;
     // Everything that can throw comes first.
-    std::unique_ptr<char[]> heap = text.size() > kInlineText ? buffer(text.size()) : nullptr;
+    const bool apart = text.size() > kInlineText;
+    std::unique_ptr<char[]> heap;
+    if (apart)
+        heap = buffer(text.size());
     std::uint32_t handle = m_freeHead;
     if (handle == 0) {
         assert(m_used < UINT32_MAX && "string table full");
@@ -50,7 +53,7 @@ std::uint32_t StringTable::create(std::string_view text)
     Slot& s = slot(handle);
     s.refs = 1;
     s.size = static_cast<std::uint32_t>(text.size());
-    if (heap) {
+    if (apart) {
         s.heap = std::move(heap);
         s.heapCapacity = s.size;
     }

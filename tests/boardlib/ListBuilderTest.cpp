@@ -20,6 +20,7 @@ namespace {
 std::vector<int> ascending(int first, int count, int step = 1)
 {
     std::vector<int> channels;
+    channels.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         channels.push_back(first + i * step);
     return channels;

@@ -188,7 +188,7 @@ TEST_F(StoreParallelTest, ReplaceCountsALargeStoresLinesInRangesAsOneReadingWoul
     // About 4 MB, and lines that need not be entries: they are only counted.
     const std::string lines = std::string(kStoreHeader) + linesFor(1, 40'000);
     const std::string unfinished = "40001\tno newline at the end";
-    for (const std::string& text : {lines, lines + unfinished, lines + "\n\n" + unfinished}) {
+    for (const std::string& text : {lines, lines + unfinished, lines + "\n\n" += unfinished}) {
         writeFile(storePath(), text);
         ASSERT_EQ(DVB_OpenBoard(nullptr), DVB_OK);
         const TunProgDataTag record = makeRecord(1, "new");
