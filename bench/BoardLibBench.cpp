@@ -1,8 +1,10 @@
 // The board library through its DVB_ calls, on lists of 1k to 1M realistic
 // entries: load, save and reload of the store; random and sequential Get;
 // random Get on a list with gaps; Del+Set; Set of a whole list in random
-// order. Each benchmark reports the process's peak resident set size during
-// its setup and run (peak_rss_MiB; reset per benchmark where
+// order; the calls for whole lists (Replace, Set, Get with names) and what
+// follows them (the records' release, Close Board with the list loaded).
+// Each benchmark reports the process's peak resident set size during its
+// setup and run (peak_rss_MiB; reset per benchmark where
 // /proc/self/clear_refs allows it) and, where a store is involved, the
 // store's size (store_MiB). Backups are off (DBDVBX_BACKUPS=0): the engine
 // is measured, not the hard link and rotation of each save.
@@ -241,6 +243,113 @@ void BM_SetRandomOrder(benchmark::State& state)
     }
 }
 
+// The records of channels 1 to entries, names and all.
+std::vector<TunProgDataTag> benchRecords(int entries)
+{
+    std::vector<TunProgDataTag> records;
+    records.reserve(static_cast<std::size_t>(entries));
+    for (int channel = 1; channel <= entries; ++channel)
+        records.push_back(BenchRecords::record(channel));
+    return records;
+}
+
+// Replace of the whole list with as many records, in channel order, on a
+// board opened but not loaded (as import --replace does): the new list is
+// built and the old store's lines counted. The open before each is not timed.
+void BM_ReplaceList(benchmark::State& state)
+{
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok() || DVB_SaveDBProgData() != DVB_OK)
+        return state.SkipWithError("setup failed");
+    const std::vector<TunProgDataTag> records = benchRecords(store.entries());
+    for (auto _ : state) {
+        state.PauseTiming();
+        DVB_CloseBoard(nullptr);
+        fail(state, DVB_OpenBoard(nullptr), "open failed");
+        state.ResumeTiming();
+        int replaced = 0;
+        fail(state, DVB_ReplaceDBProgData(kTunProgDataSize, records.data(), store.entries(), &replaced),
+            "replace failed");
+    }
+}
+
+// Set of a whole list in one call into an emptied list.
+void BM_SetList(benchmark::State& state)
+{
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok())
+        return;
+    const std::vector<TunProgDataTag> records = benchRecords(store.entries());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fail(state, DVB_ClearDBProgData(), "clear failed");
+        state.ResumeTiming();
+        fail(state, DVB_SetDBProgDataList(kTunProgDataSize, records.data(), store.entries()), "set failed");
+    }
+}
+
+// The whole list in one call, names included, into records fresh from a
+// vector (as quorvel-store reads it); their release is not timed.
+void BM_GetList(benchmark::State& state)
+{
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok())
+        return;
+    std::vector<TunProgDataTag> records;
+    for (auto _ : state) {
+        state.PauseTiming();
+        records.clear();
+        records.resize(static_cast<std::size_t>(store.entries()));
+        state.ResumeTiming();
+        int size = kTunProgDataSize;
+        int filled = 0;
+        fail(state, DVB_GetDBProgDataList(0, size, records.data(), store.entries(), &filled, TRUE), "list failed");
+    }
+}
+
+// The release of a whole list's records with their names, after a
+// DVB_GetDBProgDataList (not timed).
+void BM_ReleaseRecords(benchmark::State& state)
+{
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok())
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<TunProgDataTag> records(static_cast<std::size_t>(store.entries()));
+        int size = kTunProgDataSize;
+        int filled = 0;
+        fail(state, DVB_GetDBProgDataList(0, size, records.data(), store.entries(), &filled, TRUE), "list failed");
+        state.ResumeTiming();
+        records = {};
+    }
+}
+
+// Close Board with a whole list in memory; the open and the list's Replace
+// before it are not timed.
+void BM_CloseLoaded(benchmark::State& state)
+{
+    BenchStore store(state);
+    store.countEntriesPerIteration();
+    if (!store.ok())
+        return;
+    const std::vector<TunProgDataTag> records = benchRecords(store.entries());
+    for (auto _ : state) {
+        state.PauseTiming();
+        DVB_CloseBoard(nullptr);
+        fail(state, DVB_OpenBoard(nullptr), "open failed");
+        fail(
+            state, DVB_ReplaceDBProgData(kTunProgDataSize, records.data(), store.entries(), nullptr), "replace failed");
+        state.ResumeTiming();
+        fail(state, DVB_CloseBoard(nullptr), "close failed");
+    }
+    fail(state, DVB_OpenBoard(nullptr), "open failed");  // for BenchStore to close
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (const int entries : {1'000, 10'000, 100'000, 1'000'000})
@@ -255,5 +364,10 @@ BENCHMARK(BM_GetRandomSparse)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_GetSequential)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_DelSet)->Apply(sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_SetRandomOrder)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceList)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetList)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetList)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseRecords)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseLoaded)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "boardlib/Board.h"
 
+#include "boardlib/ListBuilder.h"
 #include "boardlib/ListRenumbering.h"
 #include "boardlib/StoreBackups.h"
 #include "boardlib/StoreFile.h"
@@ -338,24 +339,8 @@ DVBErrReturn Board::buildList(int size, const TunProgDataTag* records, int count
         return DVB_ERR_BAD_SIZE;
     if (count < 0 || (count > 0 && !records))
         return DVB_ERR_BAD_ARGUMENT;
-    const std::span<const TunProgDataTag> all(records, static_cast<std::size_t>(count));
-    if (std::ranges::any_of(all, [](const TunProgDataTag& record) { return record.nChannel < 1; }))
-        return DVB_ERR_BAD_CHANNEL;
-    // In channel order each entry is appended at the list's end: no search,
-    // no block split. A file's entries nearly always come in that order.
-    std::vector<std::size_t> order(all.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    if (!std::ranges::is_sorted(all, {}, &TunProgDataTag::nChannel))
-        std::ranges::stable_sort(order, {}, [&](std::size_t i) { return all[i].nChannel; });
-    list.emplace();
-    for (const std::size_t i : order) {
-        const TunProgDataTag& record = all[i];
-        if (list->append(record.nChannel, ProgramFields::fromRecord(record), record.strName.view())
-            != ProgramList::InsertOutcome::Inserted)
-            return DVB_ERR_CHANNEL_IN_USE;
-    }
-    return DVB_OK;
+    ListBuilder builder;
+    return builder.build(std::span(records, static_cast<std::size_t>(count)), list);
 }
 
 DVBErrReturn Board::setMany(int size, const TunProgDataTag* records, int count)
@@ -365,13 +350,13 @@ DVBErrReturn Board::setMany(int size, const TunProgDataTag* records, int count)
     std::optional<ProgramList> added;
     if (const DVBErrReturn built = buildList(size, records, count, added); built != DVB_OK)
         return built;
-    for (const ProgramList::Entry entry : *added) {
-        if (m_list.find(entry.channel))
-            return DVB_ERR_CHANNEL_IN_USE;
-    }
     if (m_list.empty()) {
         m_list = std::move(*added);
         return DVB_OK;
+    }
+    for (const ProgramList::Entry entry : *added) {
+        if (m_list.find(entry.channel))
+            return DVB_ERR_CHANNEL_IN_USE;
     }
     // Into a list with entries: one at a time, taken out again if memory
     // runs out half way.
@@ -423,10 +408,18 @@ DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, 
     if (replaced && m_state == State::Loaded) {
         *replaced = static_cast<int>(m_list.size());
     } else if (replaced) {
-        LineCounter counter;
-        switch (StoreFile::read(m_location->storePath(), counter)) {
+        // A large store is counted in ranges at once, as it is read.
+        std::vector<LineCounter> counters(readThreads());
+        std::vector<StoreFile::Sink*> sinks;
+        sinks.reserve(counters.size());
+        for (LineCounter& counter : counters)
+            sinks.push_back(&counter);
+        long long lines = 0;
+        switch (StoreFile::read(m_location->storePath(), sinks)) {
         case StoreFile::ReadOutcome::Read:
-            *replaced = static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
+            for (const LineCounter& counter : counters)
+                lines += counter.lines();
+            *replaced = static_cast<int>(std::clamp<long long>(lines - 1, 0, INT_MAX));
             break;
         case StoreFile::ReadOutcome::Missing:
         case StoreFile::ReadOutcome::Empty:

@@ -112,9 +112,10 @@ private:
     enum class State { Closed, Open, Loaded };
     enum class Access { ReadWrite, ReadOnly };
 
-    // The checks setMany and replace share after the state: size, pointer,
-    // channels; then the records as a new list ordered by channel
-    // (DVB_ERR_CHANNEL_IN_USE for a channel twice).
+    // The checks setMany and replace share after the state: size, pointer;
+    // then the records as a new list ordered by channel (see ListBuilder:
+    // DVB_ERR_BAD_CHANNEL, DVB_ERR_CHANNEL_IN_USE for a channel twice); list
+    // is untouched on failure.
     static DVBErrReturn buildList(int size, const TunProgDataTag* records, int count, std::optional<ProgramList>& list);
     // The state check shared by save, count, get, set and remove.
     DVBErrReturn checkLoaded() const noexcept;

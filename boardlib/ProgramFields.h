@@ -2,10 +2,10 @@
 // The numbers and flags of one program entry, packed: the record's fields
 // without the channel (the list's key) and the name (kept apart in the
 // list's name storage). 52 bytes instead of the record's 68 with a string.
+// The conversions are inline: a whole list passes through them at a time.
 
 #include "platform/base/WinTypes.h"
-
-struct TunProgDataTag;
+#include "record/TunProgDataTag.h"
 
 struct ProgramFields {
     DWORD frequency = 0;
@@ -41,3 +41,57 @@ struct ProgramFields {
 };
 
 static_assert(sizeof(ProgramFields) == 52);
+
+inline ProgramFields ProgramFields::fromRecord(const TunProgDataTag& record) noexcept
+{
+    ProgramFields f;
+    f.frequency = record.dwFrequency;
+    f.standard = record.dwStandard;
+    f.extraInfo = record.dwExtraInfo;
+    f.symbolrate = record.dwSymbolrate;
+    f.reserved1 = record.dwReserved1;
+    f.reserved2 = record.dwReserved2;
+    f.progNr = record.wProgNr;
+    f.tsid = record.wTSID;
+    f.nwid = record.wNWID;
+    f.serviceId = record.wServiceID;
+    f.videoPid = record.wVideoPID;
+    f.audioPid = record.wAudioPID;
+    f.pmtPid = record.wPMTPID;
+    f.txtPid = record.wTxtPID;
+    f.subtitlingPid = record.wSubtitlingPID;
+    f.dataPid = record.wDataPID;
+    f.modulation = record.byModulation;
+    f.fec = record.byFEC;
+    f.progType = record.byProgType;
+    f.ipFilter = record.byIPFilter;
+    f.tone22kHz = record.b22kHz != 0 ? 1 : 0;
+    f.verticalPos = record.bVerticalPos != 0 ? 1 : 0;
+    return f;
+}
+
+inline void ProgramFields::toRecord(TunProgDataTag& record) const noexcept
+{
+    record.dwFrequency = frequency;
+    record.dwStandard = standard;
+    record.dwExtraInfo = extraInfo;
+    record.dwSymbolrate = symbolrate;
+    record.dwReserved1 = reserved1;
+    record.dwReserved2 = reserved2;
+    record.wProgNr = progNr;
+    record.wTSID = tsid;
+    record.wNWID = nwid;
+    record.wServiceID = serviceId;
+    record.wVideoPID = videoPid;
+    record.wAudioPID = audioPid;
+    record.wPMTPID = pmtPid;
+    record.wTxtPID = txtPid;
+    record.wSubtitlingPID = subtitlingPid;
+    record.wDataPID = dataPid;
+    record.byModulation = modulation;
+    record.byFEC = fec;
+    record.byProgType = progType;
+    record.byIPFilter = ipFilter;
+    record.b22kHz = tone22kHz;
+    record.bVerticalPos = verticalPos;
+}

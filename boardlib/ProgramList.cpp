@@ -29,27 +29,6 @@ void ProgramList::Entry::toRecord(TunProgDataTag& record) const
     fields.toRecord(record);
 }
 
-ProgramList::Entry ProgramList::const_iterator::operator*() const noexcept
-{
-    return entryAt(**m_block, m_index);
-}
-
-ProgramList::const_iterator& ProgramList::const_iterator::operator++() noexcept
-{
-    if (++m_index == (*m_block)->count) {
-        ++m_block;
-        m_index = 0;
-    }
-    return *this;
-}
-
-ProgramList::const_iterator ProgramList::const_iterator::operator++(int) noexcept
-{
-    const_iterator before = *this;
-    ++*this;
-    return before;
-}
-
 void ProgramList::BlockReturn::operator()(Block* block) const noexcept
 {
     std::destroy_at(block);
@@ -243,15 +222,6 @@ bool operator==(const ProgramList& a, const ProgramList& b) noexcept
            });
 }
 
-ProgramList::Entry ProgramList::entryAt(const Block& block, std::size_t index) noexcept
-{
-    const Slot& slot = block.slots()[index];
-    const std::string_view name = slot.nameSize <= kInlineName
-        ? std::string_view(slot.inlineName, slot.nameSize)
-        : std::string_view(block.names).substr(slot.nameOffset, slot.nameSize);
-    return {block.channels[index], slot.fields, name};
-}
-
 std::size_t ProgramList::blockFor(int channel) const noexcept
 {
     // A binary search without branches (a conditional move a step), over a
@@ -330,9 +300,11 @@ void ProgramList::place(
         slot.nameOffset = static_cast<std::uint32_t>(block.names.size());
         block.names.append(name);
     }
-    const std::size_t after = block.count - index;
-    std::memmove(block.channels.data() + index + 1, block.channels.data() + index, after * sizeof(int));
-    std::memmove(slots + index + 1, slots + index, after * sizeof(Slot));
+    // Appending (as loading and building a list do) moves nothing.
+    if (const std::size_t after = block.count - index; after != 0) {
+        std::memmove(block.channels.data() + index + 1, block.channels.data() + index, after * sizeof(int));
+        std::memmove(slots + index + 1, slots + index, after * sizeof(Slot));
+    }
     block.channels[index] = channel;
     std::memcpy(slots + index, &slot, sizeof(Slot));
     ++block.count;
@@ -441,16 +413,6 @@ ProgramList ProgramList::sibling()
     ProgramList list;
     list.m_pool = m_pool;
     return list;
-}
-
-ProgramList::Slot* ProgramList::Block::slots() noexcept
-{
-    return std::launder(reinterpret_cast<Slot*>(slotBytes.data()));
-}
-
-const ProgramList::Slot* ProgramList::Block::slots() const noexcept
-{
-    return std::launder(reinterpret_cast<const Slot*>(slotBytes.data()));
 }
 
 std::size_t ProgramList::Block::search(int channel, Bound bound) const noexcept

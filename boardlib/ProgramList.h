@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,8 +96,8 @@ private:
         // about with memcpy and memmove (Slot is trivially copyable).
         alignas(64) std::array<std::byte, kBlockSize * sizeof(Slot)> slotBytes;
 
-        Slot* slots() noexcept;
-        const Slot* slots() const noexcept;
+        Slot* slots() noexcept { return std::launder(reinterpret_cast<Slot*>(slotBytes.data())); }
+        const Slot* slots() const noexcept { return std::launder(reinterpret_cast<const Slot*>(slotBytes.data())); }
         // The index of the first channel not below channel, of the first
         // channel above it with Bound::Upper.
         enum class Bound { Lower, Upper };
@@ -124,9 +125,21 @@ public:
         using reference = Entry;
 
         const_iterator() = default;
-        Entry operator*() const noexcept;
-        const_iterator& operator++() noexcept;
-        const_iterator operator++(int) noexcept;
+        Entry operator*() const noexcept { return entryAt(**m_block, m_index); }
+        const_iterator& operator++() noexcept
+        {
+            if (++m_index == (*m_block)->count) {
+                ++m_block;
+                m_index = 0;
+            }
+            return *this;
+        }
+        const_iterator operator++(int) noexcept
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
         friend bool operator==(const const_iterator&, const const_iterator&) = default;
 
     private:
@@ -188,7 +201,14 @@ public:
     friend bool operator==(const ProgramList& a, const ProgramList& b) noexcept;
 
 private:
-    static Entry entryAt(const Block& block, std::size_t index) noexcept;
+    static Entry entryAt(const Block& block, std::size_t index) noexcept
+    {
+        const Slot& slot = block.slots()[index];
+        const std::string_view name = slot.nameSize <= kInlineName
+            ? std::string_view(slot.inlineName, slot.nameSize)
+            : std::string_view(block.names).substr(slot.nameOffset, slot.nameSize);
+        return {block.channels[index], slot.fields, name};
+    }
     // The index of the block that holds channel if any entry does: the last
     // one whose lowest channel is not above channel, or the first. The list
     // is not empty.

@@ -177,10 +177,11 @@ ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& pla
     if (changed != ExitStatus::Ok)
         return changed;
 
-    const auto [lowest, highest] = std::ranges::minmax(list, {}, &TunProgDataTag::nChannel);
-    std::string report = entries(list.size()) + " as " + std::to_string(lowest.nChannel);
-    if (highest.nChannel != lowest.nChannel)
-        report += " ... " + std::to_string(highest.nChannel);
+    // By iterator: minmax by value would copy every new highest record, name and all.
+    const auto [lowest, highest] = std::ranges::minmax_element(list, {}, &TunProgDataTag::nChannel);
+    std::string report = entries(list.size()) + " as " + std::to_string(lowest->nChannel);
+    if (highest->nChannel != lowest->nChannel)
+        report += " ... " + std::to_string(highest->nChannel);
     if (replace && before > 0)
         report += ", replacing the " + entries(static_cast<std::size_t>(before)) + " of the list";
     if (std::string losses = describeLosses(input.result.losses); !losses.empty())

@@ -33,8 +33,9 @@ CString::~CString()
 
 CString& CString::operator=(const CString& other) noexcept
 {
-    table().addRef(other.m_handle);  // first, so self-assignment is safe
-    table().release(m_handle);
+    StringTable& strings = table();
+    strings.addRef(other.m_handle);  // first, so self-assignment is safe
+    strings.release(m_handle);
     m_handle = other.m_handle;
     return *this;
 }
@@ -63,12 +64,12 @@ CString& CString::operator=(std::string_view text)
 
 LPCTSTR CString::GetString() const noexcept
 {
-    return table().text(m_handle).c_str();
+    return table().cString(m_handle);
 }
 
 std::string_view CString::view() const noexcept
 {
-    return table().text(m_handle);
+    return table().view(m_handle);
 }
 
 void CString::Empty() noexcept
@@ -83,17 +84,17 @@ void CString::assign(std::string_view text)
         Empty();
         return;
     }
-    if (m_handle != 0 && table().refCount(m_handle) == 1) {
+    StringTable& strings = table();
+    if (m_handle != 0 && strings.refCount(m_handle) == 1) {
         // The only reference: write over its text in place, keeping its buffer
-        // when that is large enough (no allocation). std::string::assign copes
-        // with text that lies inside that same string.
-        table().text(m_handle).assign(text);
+        // when that is large enough (no allocation); text may lie inside it.
+        strings.assign(m_handle, text);
         return;
     }
     // Shared (copy-on-write) or empty: a new slot. text may point into this
     // string's own slot, so the new slot is built before the old is released.
-    const std::uint32_t fresh = table().create(text);
-    table().release(m_handle);
+    const std::uint32_t fresh = strings.create(text);
+    strings.release(m_handle);
     m_handle = fresh;
 }
 
@@ -128,9 +129,10 @@ CString& CString::operator+=(std::string_view text)
         assign(text);
         return *this;
     }
-    // text may alias this string: copy it before a copy-on-write moves things.
-    const std::string appended(text);
-    m_handle = table().makeUnique(m_handle);
-    table().text(m_handle) += appended;
+    // text may lie in this string: a copy-on-write leaves the old text with
+    // its other references, and the table's append copes with its own text.
+    StringTable& strings = table();
+    m_handle = strings.makeUnique(m_handle);
+    strings.append(m_handle, text);
     return *this;
 }

@@ -8,7 +8,10 @@
 // reference to its text writes over it in place, keeping its handle and, where
 // it is large enough, its buffer. Handle 0 is the one shared empty string, which
 // is never freed. The table is not thread-safe: all strings live on the one
-// UI thread, as do the board library's calls.
+// UI thread, as do the board library's calls. Reading (view, GetString) from
+// several threads at once is safe while no thread changes any string: the
+// board library's own threads read records' names that way, while the thread
+// that called it waits (boardlib/ListBuilder.h).
 
 #include "platform/base/WinTypes.h"
 

@@ -1,6 +1,9 @@
 #include "platform/base/StringTable.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
+#include <new>
 
 StringTable& StringTable::instance()
 {
@@ -18,70 +21,103 @@ StringTable& StringTable::instance()
 
 StringTable::StringTable()
 {
-    m_slots.emplace_back();  // handle 0: the shared empty string
+    m_chunks.push_back(std::make_unique<Chunk>());
+    m_used = 1;  // handle 0: the shared empty string, an empty slot never freed
+}
+
+std::unique_ptr<char[]> StringTable::buffer(std::size_t size)
+{
+    if (size >= UINT32_MAX)
+        throw std::bad_alloc();  // the length must fit a slot's
+    return std::make_unique_for_overwrite<char[]>(size + 1);
 }
 
 std::uint32_t StringTable::create(std::string_view text)
 {
     if (text.empty())
         return 0;
-    std::uint32_t handle = 0;
-    if (!m_free.empty()) {
-        handle = m_free.back();
-        m_free.pop_back();
+    // Everything that can throw comes first.
+    const bool apart = text.size() > kInlineText;
+    std::unique_ptr<char[]> heap;
+    if (apart)
+        heap = buffer(text.size());
+    std::uint32_t handle = m_freeHead;
+    if (handle == 0) {
+        assert(m_used < UINT32_MAX && "string table full");
+        if (m_used == m_chunks.size() * kChunkSlots)
+            m_chunks.push_back(std::make_unique<Chunk>());
+        handle = m_used++;
     } else {
-        assert(m_slots.size() < UINT32_MAX && "string table full");
-        handle = static_cast<std::uint32_t>(m_slots.size());
-        m_slots.emplace_back();
+        m_freeHead = slot(handle).size;
     }
-    Slot& slot = m_slots[handle];
-    slot.text.assign(text);
-    slot.refs = 1;
+    Slot& s = slot(handle);
+    s.refs = 1;
+    s.size = static_cast<std::uint32_t>(text.size());
+    if (apart) {
+        s.heap = std::move(heap);
+        s.heapCapacity = s.size;
+    }
+    char* data = s.data();
+    std::memcpy(data, text.data(), text.size());
+    data[text.size()] = '\0';
     ++m_live;
     return handle;
 }
 
-void StringTable::addRef(std::uint32_t handle) noexcept
+void StringTable::freeSlot(std::uint32_t handle) noexcept
 {
-    if (handle != 0)
-        ++m_slots[handle].refs;
-}
-
-void StringTable::release(std::uint32_t handle) noexcept
-{
-    if (handle == 0)
-        return;
-    Slot& slot = m_slots[handle];
-    assert(slot.refs > 0 && "string released more often than referenced");
-    if (--slot.refs == 0) {
-        slot.text.clear();
-        slot.text.shrink_to_fit();
-        m_free.push_back(handle);
-        --m_live;
-    }
+    Slot& s = slot(handle);
+    s.heap.reset();  // a long text's buffer goes; a short one needs nothing
+    s.size = m_freeHead;
+    m_freeHead = handle;
+    --m_live;
 }
 
 std::uint32_t StringTable::makeUnique(std::uint32_t handle)
 {
-    if (handle == 0 || m_slots[handle].refs == 1)
+    if (handle == 0 || slot(handle).refs == 1)
         return handle;
-    // Copy first: create() may grow the deque, but slots never move.
-    const std::uint32_t copy = create(m_slots[handle].text);
+    // The old slot keeps its text while it is copied: it has other references.
+    const std::uint32_t copy = create(view(handle));
     release(handle);
     return copy;
 }
 
-std::string& StringTable::text(std::uint32_t handle) noexcept
+void StringTable::assign(std::uint32_t handle, std::string_view text)
 {
-    return m_slots[handle].text;
+    Slot& s = slot(handle);
+    assert(handle != 0 && s.refs == 1 && "only a string's only reference is written in place");
+    if (text.size() > s.capacity()) {
+        // Too long for what the slot has, so text cannot lie inside it.
+        std::unique_ptr<char[]> heap = buffer(text.size());
+        std::memcpy(heap.get(), text.data(), text.size());
+        s.heap = std::move(heap);
+        s.heapCapacity = static_cast<std::uint32_t>(text.size());
+    } else {
+        std::memmove(s.data(), text.data(), text.size());
+    }
+    s.size = static_cast<std::uint32_t>(text.size());
+    s.data()[s.size] = '\0';
 }
 
-const std::string& StringTable::text(std::uint32_t handle) const noexcept
+void StringTable::append(std::uint32_t handle, std::string_view text)
 {
-    return m_slots[handle].text;
-}
-
-std::uint32_t StringTable::refCount(std::uint32_t handle) const noexcept
-{
-    return m_slots[handle].refs;
+    Slot& s = slot(handle);
+    assert(handle != 0 && s.refs == 1 && "only a string's only reference is written in place");
+    const std::size_t size = s.size + text.size();
+    if (size > s.capacity()) {
+        // Doubling, so that appending piece by piece stays linear. Both parts
+        // are copied before the old text goes, since text may lie in it.
+        const std::size_t capacity = std::max(size, std::min<std::size_t>(2 * s.capacity(), UINT32_MAX - 1));
+        std::unique_ptr<char[]> heap = buffer(capacity);
+        std::memcpy(heap.get(), s.data(), s.size);
+        std::memcpy(heap.get() + s.size, text.data(), text.size());
+        s.heap = std::move(heap);
+        s.heapCapacity = static_cast<std::uint32_t>(capacity);
+    } else {
+        // The bytes written lie past the text, so text is intact until copied.
+        std::memmove(s.data() + s.size, text.data(), text.size());
+    }
+    s.size = static_cast<std::uint32_t>(size);
+    s.data()[size] = '\0';
 }

@@ -183,6 +183,22 @@ TEST_F(StoreParallelTest, RangesOutOfOrderAreJoinedLikeOneReading)
     EXPECT_STREQ(reason, "channel 7 is given twice");
 }
 
+TEST_F(StoreParallelTest, ReplaceCountsALargeStoresLinesInRangesAsOneReadingWould)
+{
+    // About 4 MB, and lines that need not be entries: they are only counted.
+    const std::string lines = std::string(kStoreHeader) + linesFor(1, 40'000);
+    const std::string unfinished = "40001\tno newline at the end";
+    for (const std::string& text : {lines, lines + unfinished, lines + "\n\n" += unfinished}) {
+        writeFile(storePath(), text);
+        ASSERT_EQ(DVB_OpenBoard(nullptr), DVB_OK);
+        const TunProgDataTag record = makeRecord(1, "new");
+        int replaced = 0;
+        ASSERT_EQ(DVB_ReplaceDBProgData(kTunProgDataSize, &record, 1, &replaced), DVB_OK);
+        EXPECT_EQ(replaced, static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1);
+        ASSERT_EQ(DVB_CloseBoard(nullptr), DVB_OK);
+    }
+}
+
 TEST_F(StoreParallelTest, ThreadedFormattingIsTheWritersTextByteForByte)
 {
     ProgramList list;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,6 +197,60 @@ TEST(CString, ABlockOfCopiesMovesAndAssignmentsLeaksNothing)
         EXPECT_GT(liveStrings(), live);
     }
     EXPECT_EQ(liveStrings(), live);
+}
+
+// A text of `size` bytes that differs from its neighbours'.
+std::string textOf(std::size_t size, std::size_t seed)
+{
+    std::string text(size, static_cast<char>('a' + seed % 26));
+    if (size > 0)
+        text.back() = static_cast<char>('0' + seed % 10);
+    return text;
+}
+
+TEST(CString, TextsOnEitherSideOfTheSlotsOwnRoomSurviveReuseOfFreedSlots)
+{
+    // The table keeps texts up to StringTable::kInlineText bytes in the slot
+    // and longer ones apart; freed slots are reused, whatever they held.
+    constexpr std::size_t kInline = StringTable::kInlineText;
+    const std::size_t sizes[] = {1, 15, 16, kInline - 1, kInline, kInline + 1, 200, 5000};
+    const std::size_t live = liveStrings();
+    {
+        std::vector<CString> strings;
+        for (std::size_t i = 0; i < 3000; ++i)  // several chunks of slots
+            strings.emplace_back(textOf(sizes[i % std::size(sizes)], i));
+        for (std::size_t i = 0; i < strings.size(); i += 2)
+            strings[i].Empty();
+        EXPECT_EQ(liveStrings(), live + strings.size() / 2);
+        for (std::size_t i = 0; i < strings.size(); i += 2)
+            strings[i] = textOf(sizes[(i + 3) % std::size(sizes)], i + 7);
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            const std::string expected = i % 2 == 0 ? textOf(sizes[(i + 3) % std::size(sizes)], i + 7)
+                                                    : textOf(sizes[i % std::size(sizes)], i);
+            ASSERT_EQ(strings[i].view(), expected) << i;
+            ASSERT_EQ(strings[i].GetString()[expected.size()], '\0') << i;
+        }
+        EXPECT_EQ(liveStrings(), live + strings.size());
+    }
+    EXPECT_EQ(liveStrings(), live);
+}
+
+TEST(CString, GrowingPastTheSlotsOwnRoomKeepsItsOwnTextWhenThatIsTheSource)
+{
+    const std::string half(StringTable::kInlineText / 2 + 1, 'h');
+    CString appended(half);
+    const std::uint32_t handle = appended.handle();
+    appended += appended.view();  // now too long for the slot, from its own text
+    EXPECT_EQ(appended.view(), half + half);
+    EXPECT_EQ(appended.handle(), handle);
+    appended += std::string_view(appended.view()).substr(0, 3);  // and from its own buffer
+    EXPECT_EQ(appended.view(), half + half + "hhh");
+
+    CString assigned("short");
+    assigned = std::string(StringTable::kInlineText + 1, 'l');
+    EXPECT_EQ(assigned.view(), std::string(StringTable::kInlineText + 1, 'l'));
+    assigned = std::string_view(assigned.view()).substr(1, 4);  // back to short, from itself
+    EXPECT_EQ(assigned, "llll");
 }
 
 TEST(CString, FormatWritesLongResultsWhole)
