@@ -181,4 +181,28 @@ BENCHMARK_CAPTURE(BM_ToolExport, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(be
 BENCHMARK_CAPTURE(BM_ToolExport, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ToolExport, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// quorvel-store export to a file that does not exist yet: what an export
+// costs without freeing the old file's blocks, which a filesystem mounted
+// with "discard" does within the rename. The file is removed, untimed,
+// before each run.
+void BM_ToolExportNew(benchmark::State& state, ChannelFormat format)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    const std::string output = folder.exportPath();
+    const std::string name(channelFormatName(format));
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(output);
+        state.ResumeTiming();
+        if (!runTool({"export", "--format", name, "-o", output}))
+            state.SkipWithError("export failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ToolExportNew, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
