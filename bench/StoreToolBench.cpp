@@ -161,31 +161,14 @@ BENCHMARK_CAPTURE(BM_ChannelFileRead, vdr, ChannelFormat::Vdr)->Arg(100'000)->Un
 BENCHMARK_CAPTURE(BM_ChannelFileRead, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ChannelFileRead, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// quorvel-store export --format F -o FILE.
-void BM_ToolExport(benchmark::State& state, ChannelFormat format)
-{
-    ToolBenchFolder folder(static_cast<int>(state.range(0)));
-    const std::string output = folder.exportPath();
-    const std::string name(channelFormatName(format));
-    if (!folder.ok()) {
-        state.SkipWithError("setup failed");
-        return;
-    }
-    for (auto _ : state) {
-        if (!runTool({"export", "--format", name, "-o", output}))
-            state.SkipWithError("export failed");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK_CAPTURE(BM_ToolExport, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ToolExport, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ToolExport, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Whether an export writes over the file of the run before, or into a file
+// that does not exist yet (removed, untimed, before each run): the first
+// also pays for the filesystem freeing the old file's blocks, which one
+// mounted with "discard" does within the rename.
+enum class ExportTarget { OldFile, NewFile };
 
-// quorvel-store export to a file that does not exist yet: what an export
-// costs without freeing the old file's blocks, which a filesystem mounted
-// with "discard" does within the rename. The file is removed, untimed,
-// before each run.
-void BM_ToolExportNew(benchmark::State& state, ChannelFormat format)
+// quorvel-store export --format F -o FILE.
+void BM_ToolExport(benchmark::State& state, ChannelFormat format, ExportTarget target)
 {
     ToolBenchFolder folder(static_cast<int>(state.range(0)));
     const std::string output = folder.exportPath();
@@ -195,14 +178,21 @@ void BM_ToolExportNew(benchmark::State& state, ChannelFormat format)
         return;
     }
     for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove(output);
-        state.ResumeTiming();
+        if (target == ExportTarget::NewFile) {
+            state.PauseTiming();
+            std::filesystem::remove(output);
+            state.ResumeTiming();
+        }
         if (!runTool({"export", "--format", name, "-o", output}))
             state.SkipWithError("export failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_ToolExportNew, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// clang-format off
+BENCHMARK_CAPTURE(BM_ToolExport, vdr, ChannelFormat::Vdr, ExportTarget::OldFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolExport, dvbv5, ChannelFormat::Dvbv5, ExportTarget::OldFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolExport, zap, ChannelFormat::Zap, ExportTarget::OldFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolExport, dvbv5_new_file, ChannelFormat::Dvbv5, ExportTarget::NewFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// clang-format on
 
 }  // namespace

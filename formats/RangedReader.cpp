@@ -30,19 +30,6 @@ struct Joined {
     long long next = 1;          // VDR: the next channel's number
 };
 
-ChannelReadResult readWhole(std::string_view text, ChannelFormat format)
-{
-    switch (format) {
-    case ChannelFormat::Vdr:
-        return VdrReader().read(text);
-    case ChannelFormat::Dvbv5:
-        return Dvbv5Reader().read(text);
-    case ChannelFormat::Zap:
-        return ZapReader().read(text);
-    }
-    return {};
-}
-
 // On a worker thread: no CString is made (the names are kept apart).
 template <typename Reader>
 void readRangeWith(Reader& reader, std::string_view range, RangeRead& read)
@@ -176,7 +163,7 @@ ChannelReadResult RangedReader::read(std::string_view text, ChannelFormat format
         = format == ChannelFormat::Dvbv5 ? TextRanges::Start::SectionLine : TextRanges::Start::AnyLine;
     const std::vector<std::string_view> ranges = m_ranges.cut(text, start);
     if (ranges.size() == 1)
-        return readWhole(text, format);
+        return readInOnePass(text, format);
 
     std::vector<RangeRead> reads(ranges.size());
     InOrderJobs jobs(ranges.size(), m_ranges.threads(text.size(), ranges.size()),
@@ -209,4 +196,17 @@ ChannelReadResult RangedReader::read(std::string_view text, ChannelFormat format
         range = RangeRead{};  // its memory back now, not at the end
     }
     return std::move(joined.result);
+}
+
+ChannelReadResult RangedReader::readInOnePass(std::string_view text, ChannelFormat format)
+{
+    switch (format) {
+    case ChannelFormat::Vdr:
+        return VdrReader().read(text);
+    case ChannelFormat::Dvbv5:
+        return Dvbv5Reader().read(text);
+    case ChannelFormat::Zap:
+        return ZapReader().read(text);
+    }
+    return {};
 }

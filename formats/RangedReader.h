@@ -35,6 +35,9 @@ public:
     std::optional<ChannelFileError> findTextProblem(std::string_view text) const;
     // The format's reader's read(text); text has passed findTextProblem.
     ChannelReadResult read(std::string_view text, ChannelFormat format) const;
+    // The format's reader's read(text) in one pass on this thread, what
+    // read() must equal.
+    static ChannelReadResult readInOnePass(std::string_view text, ChannelFormat format);
 
 private:
     TextRanges m_ranges;

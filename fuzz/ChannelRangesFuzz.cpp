@@ -7,12 +7,9 @@
 //
 // Input: one byte choosing the range size (1 to 64 bytes), then the text.
 
-#include "formats/Dvbv5Reader.h"
 #include "formats/RangedReader.h"
 #include "formats/TextLines.h"
 #include "formats/TextRanges.h"
-#include "formats/VdrReader.h"
-#include "formats/ZapReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,19 +17,6 @@
 #include <tuple>
 
 namespace {
-
-ChannelReadResult readInOnePass(std::string_view text, ChannelFormat format)
-{
-    switch (format) {
-    case ChannelFormat::Vdr:
-        return VdrReader().read(text);
-    case ChannelFormat::Dvbv5:
-        return Dvbv5Reader().read(text);
-    case ChannelFormat::Zap:
-        return ZapReader().read(text);
-    }
-    return {};
-}
 
 bool sameEntry(const TunProgDataTag& a, const TunProgDataTag& b)
 {
@@ -83,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (problem)
         return 0;
     for (const ChannelFormat format : {ChannelFormat::Vdr, ChannelFormat::Dvbv5, ChannelFormat::Zap}) {
-        if (!sameResult(ranged.read(text, format), readInOnePass(text, format)))
+        if (!sameResult(ranged.read(text, format), RangedReader::readInOnePass(text, format)))
             __builtin_trap();
     }
     return 0;

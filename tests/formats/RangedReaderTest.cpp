@@ -6,12 +6,9 @@
 
 #include "FormatsTestSupport.h"
 
-#include "formats/Dvbv5Reader.h"
 #include "formats/RangedReader.h"
 #include "formats/TextLines.h"
 #include "formats/TextRanges.h"
-#include "formats/VdrReader.h"
-#include "formats/ZapReader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,19 +22,6 @@ constexpr ChannelFormat kFormats[] = {ChannelFormat::Vdr, ChannelFormat::Dvbv5, 
 // Range sizes from a byte (every line a range) up to more than a fixture.
 constexpr std::size_t kRangeSizes[] = {1, 2, 3, 7, 16, 50, 120, 400, 1500, 100'000};
 constexpr unsigned kThreads[] = {1, 4};
-
-ChannelReadResult readInOnePass(std::string_view text, ChannelFormat format)
-{
-    switch (format) {
-    case ChannelFormat::Vdr:
-        return VdrReader().read(text);
-    case ChannelFormat::Dvbv5:
-        return Dvbv5Reader().read(text);
-    case ChannelFormat::Zap:
-        return ZapReader().read(text);
-    }
-    return {};
-}
 
 std::string lossesText(const std::vector<ChannelLoss>& losses)
 {
@@ -90,7 +74,7 @@ TEST(RangedReader, ReadsEveryFixtureInEveryFormatAsOnePass)
         const std::string text = readFixture(name);
         ASSERT_FALSE(findTextProblem(text)) << name;
         for (const ChannelFormat format : kFormats) {
-            const ChannelReadResult whole = readInOnePass(text, format);
+            const ChannelReadResult whole = RangedReader::readInOnePass(text, format);
             for (const std::size_t size : kRangeSizes) {
                 for (const unsigned threads : kThreads) {
                     SCOPED_TRACE(name + " as " + std::string(channelFormatName(format)) + ", ranges of "
@@ -113,19 +97,21 @@ TEST(RangedReader, MalformedFixturesAreMalformed)
         ASSERT_TRUE(format) << name;
         if (name.starts_with("channels."))
             continue;
-        const ChannelReadResult whole = readInOnePass(readFixture(name), *format);
+        const ChannelReadResult whole = RangedReader::readInOnePass(readFixture(name), *format);
         EXPECT_GE(whole.errors.size(), 5u) << name;
         EXPECT_GE(whole.entries.size(), 4u) << name;
         EXPECT_FALSE(whole.losses.empty()) << name;
     }
-    const ChannelReadResult vdr = readInOnePass(readFixture("malformed.conf"), ChannelFormat::Vdr);
+    const ChannelReadResult vdr = RangedReader::readInOnePass(readFixture("malformed.conf"), ChannelFormat::Vdr);
     std::vector<int> numbers;
     for (const TunProgDataTag& entry : vdr.entries)
         numbers.push_back(entry.nChannel);
     EXPECT_EQ(numbers, (std::vector<int>{1, 10, 11, 20, 21, 22, 30, 31}));
-    const std::string overflow = errorsText(readInOnePass(readFixture("overflow.conf"), ChannelFormat::Vdr).errors);
+    const std::string overflow
+        = errorsText(RangedReader::readInOnePass(readFixture("overflow.conf"), ChannelFormat::Vdr).errors);
     EXPECT_NE(overflow.find("channel number above 2147483647"), std::string::npos) << overflow;
-    const std::string dvbv5 = errorsText(readInOnePass(readFixture("malformed.dvbv5"), ChannelFormat::Dvbv5).errors);
+    const std::string dvbv5
+        = errorsText(RangedReader::readInOnePass(readFixture("malformed.dvbv5"), ChannelFormat::Dvbv5).errors);
     EXPECT_NE(dvbv5.find("3: \"KEY = VALUE\" before the first"), std::string::npos) << dvbv5;
     EXPECT_NE(dvbv5.find("FREQUENCY given twice"), std::string::npos) << dvbv5;
 }
@@ -249,7 +235,7 @@ TEST(RangedReader, LargeTextReadsInRangesAsInOnePass)
             text.insert(lineStart, format == ChannelFormat::Dvbv5 ? "\tFAVOURITE = 1\n" : "broken line\n");
         }
         ASSERT_FALSE(findTextProblem(text));
-        const ChannelReadResult whole = readInOnePass(text, format);
+        const ChannelReadResult whole = RangedReader::readInOnePass(text, format);
         ASSERT_EQ(whole.errors.size(), 3u) << errorsText(whole.errors);
         expectSameResult(readChannelFile(text, format), whole);
     }
