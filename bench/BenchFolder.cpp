@@ -6,7 +6,9 @@
 
 BenchFolder::BenchFolder(const std::string& prefix)
 {
-    std::string pattern = "/tmp/" + prefix + ".XXXXXX";
+    const char* const tmpdir = std::getenv("TMPDIR");
+    const std::string base = tmpdir && tmpdir[0] == '/' ? tmpdir : "/tmp";
+    std::string pattern = base + "/" + prefix + ".XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         return;
     m_folder = pattern;

@@ -1,6 +1,7 @@
 #pragma once
 // A temporary folder for one benchmark run, named after the benchmark
-// ("/tmp/reshape-bench.XXXXXX"), that the board library takes its store
+// ("/tmp/reshape-bench.XXXXXX", or in $TMPDIR when that names an absolute
+// folder, to measure on another filesystem), that the board library takes its store
 // from: DBDVBX_STORE names programs.tsv in it. Removed with everything in
 // it when the object goes.
 
