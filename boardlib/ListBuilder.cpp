@@ -1,11 +1,12 @@
 #include "boardlib/ListBuilder.h"
 
+#include "boardlib/RangeThreads.h"
+
 #include "record/TunProgDataTag.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -102,21 +103,7 @@ DVBErrReturn ListBuilder::build(std::span<const TunProgDataTag> records, std::op
         if (ranges[k].found == Found::BadChannel || ranges[k].found == Found::Disorder)
             stop.store(true, std::memory_order_relaxed);
     };
-    {
-        std::vector<std::jthread> threads;  // joined when the block ends
-        threads.reserve(count - 1);
-        std::size_t started = 1;
-        for (; started < count; ++started) {
-            try {
-                threads.emplace_back(run, started);
-            } catch (const std::system_error&) {
-                break;  // the rest is built here
-            }
-        }
-        run(0);
-        for (std::size_t k = started; k < count; ++k)
-            run(k);
-    }
+    runRangesAtOnce(count, run);
     m_rangesBuilt = count;
 
     if (std::ranges::any_of(ranges, [](const Range& range) { return range.found == Found::BadChannel; }))

@@ -1,5 +1,6 @@
 #include "boardlib/StoreFile.h"
 
+#include "boardlib/RangeThreads.h"
 #include "boardlib/StoreBackups.h"
 #include "boardlib/StoreNames.h"
 
@@ -10,8 +11,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -113,23 +112,7 @@ StoreFile::ReadOutcome StoreFile::read(const std::string& path, const std::vecto
             results[k].thrown = std::current_exception();
         }
     };
-    {
-        std::vector<std::thread> threads;
-        threads.reserve(ranges);
-        std::size_t started = 1;
-        for (; started < ranges; ++started) {
-            try {
-                threads.emplace_back(run, started);
-            } catch (const std::system_error&) {
-                break;  // the rest is read here
-            }
-        }
-        run(0);
-        for (std::size_t k = started; k < ranges; ++k)
-            run(k);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
+    runRangesAtOnce(ranges, run);
     std::size_t total = 0;
     for (const Result& result : results) {
         if (result.thrown)
