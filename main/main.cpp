@@ -4,7 +4,7 @@
 // opens, else the terminal UI when standard input and output are terminals.
 // The headless screen is only ever chosen by name.
 
-#include "main/CommandLine.h"
+#include "main/EditorArguments.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/BackendChoice.h"
 #include "platform/backend/desktop/DesktopBackendFactory.h"
@@ -29,18 +29,18 @@ const std::array kBackends = {
 // argument.
 int main(int argc, char** argv)
 {
-    const CommandLine commandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0));
+    const EditorArguments commandLine(std::span<const char* const>(argv + (argc > 0 ? 1 : 0), argc > 1 ? argc - 1 : 0));
     switch (commandLine.action()) {
-    case CommandLineAction::Help:
-        std::fwrite(CommandLine::helpText().data(), 1, CommandLine::helpText().size(), stdout);
+    case EditorAction::Help:
+        std::fwrite(EditorArguments::helpText().data(), 1, EditorArguments::helpText().size(), stdout);
         return 0;
-    case CommandLineAction::Version:
-        std::fputs(CommandLine::versionText().c_str(), stdout);
+    case EditorAction::Version:
+        std::fputs(EditorArguments::versionText().c_str(), stdout);
         return 0;
-    case CommandLineAction::Misuse:
+    case EditorAction::Misuse:
         std::fputs(commandLine.misuseText().c_str(), stderr);
         return 2;
-    case CommandLineAction::Run:
+    case EditorAction::Run:
         break;
     }
     return AfxWinMain(argc, argv, kBackends);

@@ -38,8 +38,8 @@ void explainUnknown(std::ostream& out, const std::string& name, std::string_view
 
 }  // namespace
 
-bool formatOption(
-    const CommandLine& line, std::string_view subcommand, const ToolContext& ctx, std::optional<ChannelFormat>& format)
+bool formatOption(const ParsedArguments& line, std::string_view subcommand, const ToolContext& ctx,
+    std::optional<ChannelFormat>& format)
 {
     std::optional<std::string_view> name = line.value("format");
     if (!name)

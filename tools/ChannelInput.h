@@ -4,8 +4,8 @@
 // errors printed as "FILE:LINE: message", as compilers print them.
 
 #include "formats/ChannelFile.h"
-#include "tools/CommandLine.h"
 #include "tools/ExitStatus.h"
+#include "tools/ParsedArguments.h"
 #include "tools/ToolContext.h"
 
 #include <cstddef>
@@ -27,8 +27,8 @@ enum class ErrorLimit { All, First20 };
 
 // --format's value: format is left alone when the option is absent. A name
 // other than vdr, dvbv5 or zap is a usage error (printed; false returned).
-bool formatOption(
-    const CommandLine& line, std::string_view subcommand, const ToolContext& ctx, std::optional<ChannelFormat>& format);
+bool formatOption(const ParsedArguments& line, std::string_view subcommand, const ToolContext& ctx,
+    std::optional<ChannelFormat>& format);
 
 // Reads operand as a channel file into input. Errors go to diagnostics, one
 // "NAME:LINE: message" a line (the text refused as a whole: not a channel

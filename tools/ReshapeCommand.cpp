@@ -30,7 +30,7 @@ std::span<const ExitStatusDescription> ReshapeCommand::exitStatuses() const noex
 }
 
 ExitStatus ReshapeCommand::readNumbering(
-    const CommandLine& line, std::string_view subcommand, const ToolContext& ctx, Numbering& numbering)
+    const ParsedArguments& line, std::string_view subcommand, const ToolContext& ctx, Numbering& numbering)
 {
     for (auto [name, target] : {std::pair{"from", &numbering.first}, std::pair{"step", &numbering.step}}) {
         std::optional<std::string_view> text = line.value(name);
@@ -56,7 +56,7 @@ void ReshapeCommand::printFindings(std::ostream& out) const
     (void)out;
 }
 
-ExitStatus ReshapeCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus ReshapeCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     if (ExitStatus status = readArguments(line, ctx); status != ExitStatus::Ok)
         return status;

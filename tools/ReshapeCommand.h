@@ -35,13 +35,13 @@ struct Numbering {
 
 class ReshapeCommand : public Subcommand {
 public:
-    ExitStatus run(const CommandLine& line, ToolContext& ctx) final;
+    ExitStatus run(const ParsedArguments& line, ToolContext& ctx) final;
     std::span<const ExitStatusDescription> exitStatuses() const noexcept override;
 
 protected:
     // Takes the options and operands in; a usage error is printed and its
     // status returned. Called before the board is opened.
-    virtual ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) = 0;
+    virtual ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) = 0;
     // The change to make on list (ascending channel order).
     virtual PlanOutcome plan(const std::vector<TunProgDataTag>& list) = 0;
     // Whether plan() needs the names (sorting by them); without --dry-run
@@ -61,5 +61,5 @@ protected:
     // --from and --step into numbering (1 and 1 when absent); a value that
     // is not a number from 1 up is a usage error.
     static ExitStatus readNumbering(
-        const CommandLine& line, std::string_view subcommand, const ToolContext& ctx, Numbering& numbering);
+        const ParsedArguments& line, std::string_view subcommand, const ToolContext& ctx, Numbering& numbering);
 };

@@ -122,10 +122,10 @@ ExitStatus StoreTool::runSubcommand(Subcommand& command, std::span<const std::st
 {
     const SubcommandSyntax& syntax = command.syntax();
     std::string error;
-    std::optional<CommandLine> parsed = CommandLine::parse(args, syntax.options, error);
+    std::optional<ParsedArguments> parsed = ParsedArguments::parse(args, syntax.options, error);
     if (!parsed)
         return ctx.usageError(syntax.name, error);
-    const CommandLine& line = *parsed;
+    const ParsedArguments& line = *parsed;
     if (line.helpAsked()) {
         printSubcommandHelp(command, ctx);
         return ExitStatus::Ok;

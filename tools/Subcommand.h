@@ -1,14 +1,14 @@
 #pragma once
 // One subcommand of quorvel-store: what its --help says and how it runs.
 //
-// A subcommand is one class (tools/XxxCommand.h/.cpp) derived from this one
+// A subcommand is one class (tools/commands/XxxCommand.h/.cpp) derived from this one
 // and one row in tools/SubcommandTable.cpp. The dispatcher (StoreTool) parses
 // the arguments against syntax().options, answers --help from syntax(), checks
 // the number of operands, and only then calls run(), so run() sees a
 // well-formed command line and checks only what the options mean together.
 
-#include "tools/CommandLine.h"
 #include "tools/ExitStatus.h"
+#include "tools/ParsedArguments.h"
 #include "tools/ToolContext.h"
 
 #include <cstddef>
@@ -36,7 +36,7 @@ public:
     virtual const SubcommandSyntax& syntax() const noexcept = 0;
     // Prints what it did on ctx.out(), every problem on ctx.err(). May throw
     // std::bad_alloc only; the dispatcher reports it.
-    virtual ExitStatus run(const CommandLine& line, ToolContext& ctx) = 0;
+    virtual ExitStatus run(const ParsedArguments& line, ToolContext& ctx) = 0;
     // The exit statuses its --help lists: the command's common ones unless a
     // subcommand means something of its own by them (diff: 1 = differ).
     virtual std::span<const ExitStatusDescription> exitStatuses() const noexcept { return exitStatusDescriptions(); }

@@ -1,4 +1,4 @@
-#include "tools/ExportCommand.h"
+#include "tools/commands/ExportCommand.h"
 
 #include "tools/AtomicFile.h"
 #include "tools/BoardSession.h"
@@ -126,7 +126,7 @@ const SubcommandSyntax& ExportCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus ExportCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus ExportCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     std::optional<ChannelFormat> format;
     if (!formatOption(line, kSyntax.name, ctx, format))

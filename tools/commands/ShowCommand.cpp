@@ -1,4 +1,4 @@
-#include "tools/ShowCommand.h"
+#include "tools/commands/ShowCommand.h"
 
 #include "formats/FieldMeaning.h"
 #include "tools/BoardSession.h"
@@ -69,7 +69,7 @@ const SubcommandSyntax& ShowCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus ShowCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus ShowCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     std::optional<int> channel = parseChannelNumber(line.operands().front());
     if (!channel)

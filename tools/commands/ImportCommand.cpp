@@ -1,4 +1,4 @@
-#include "tools/ImportCommand.h"
+#include "tools/commands/ImportCommand.h"
 
 #include "tools/BoardSession.h"
 #include "tools/ChannelNumber.h"
@@ -82,7 +82,7 @@ const SubcommandSyntax& ImportCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus ImportCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus ImportCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     ImportPlan plan;
     std::optional<ChannelFormat> format;

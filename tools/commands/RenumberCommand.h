@@ -9,7 +9,7 @@ public:
     const SubcommandSyntax& syntax() const noexcept override;
 
 private:
-    ExitStatus readArguments(const CommandLine& line, const ToolContext& ctx) override;
+    ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) override;
     PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
 
     Numbering m_numbering;

@@ -27,7 +27,7 @@ struct ImportPlan {
 class ImportCommand final : public Subcommand {
 public:
     const SubcommandSyntax& syntax() const noexcept override;
-    ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
+    ExitStatus run(const ParsedArguments& line, ToolContext& ctx) override;
 
     // The import after the file has been read: checks, changes the list in
     // the board library, saves (unless a dry run) and reports. For benchmarks.

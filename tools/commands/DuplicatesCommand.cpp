@@ -1,4 +1,4 @@
-#include "tools/DuplicatesCommand.h"
+#include "tools/commands/DuplicatesCommand.h"
 
 #include "tools/DuplicateFinder.h"
 #include "tools/EntryText.h"
@@ -48,7 +48,7 @@ const SubcommandSyntax& DuplicatesCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus DuplicatesCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+ExitStatus DuplicatesCommand::readArguments(const ParsedArguments& line, const ToolContext& ctx)
 {
     (void)ctx;
     m_remove = line.has("remove");

@@ -1,4 +1,4 @@
-#include "tools/SortCommand.h"
+#include "tools/commands/SortCommand.h"
 
 #include "tools/ListEdit.h"
 
@@ -39,7 +39,7 @@ const SubcommandSyntax& SortCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus SortCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+ExitStatus SortCommand::readArguments(const ParsedArguments& line, const ToolContext& ctx)
 {
     std::optional<std::string_view> by = line.value("by");
     if (!by)

@@ -25,11 +25,11 @@ struct OptionSyntax {
     std::string_view help;       // one line
 };
 
-class CommandLine {
+class ParsedArguments {
 public:
     // nullopt when args are not well formed; error then says why in a few
     // words ("unknown option --x").
-    static std::optional<CommandLine> parse(
+    static std::optional<ParsedArguments> parse(
         std::span<const std::string_view> args, std::span<const OptionSyntax> options, std::string& error);
 
     bool helpAsked() const noexcept { return m_help; }
@@ -40,7 +40,7 @@ public:
     const std::vector<std::string_view>& operands() const noexcept { return m_operands; }
 
 private:
-    CommandLine() = default;
+    ParsedArguments() = default;
 
     bool m_help = false;
     std::vector<std::pair<std::string_view, std::string_view>> m_options;  // long name, value

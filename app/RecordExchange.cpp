@@ -1,5 +1,5 @@
-// The conversions between the program record and the editor's form. They are
-// members of CEditorDlg and built with it; they live beside the record type.
+// The conversions between the program record and the editor's form, as
+// members of CEditorDlg.
 
 #include "app/EditorDlg.h"
 

@@ -1,4 +1,4 @@
-#include "tools/CheckCommand.h"
+#include "tools/commands/CheckCommand.h"
 
 #include "tools/BoardSession.h"
 #include "tools/ChannelInput.h"
@@ -47,7 +47,7 @@ const SubcommandSyntax& CheckCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus CheckCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus CheckCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     std::optional<ChannelFormat> format;
     if (!formatOption(line, kSyntax.name, ctx, format))

@@ -1,4 +1,4 @@
-#include "tools/DeleteCommand.h"
+#include "tools/commands/DeleteCommand.h"
 
 #include "tools/ListEdit.h"
 
@@ -31,7 +31,7 @@ const SubcommandSyntax& DeleteCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus DeleteCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+ExitStatus DeleteCommand::readArguments(const ParsedArguments& line, const ToolContext& ctx)
 {
     m_ranges.clear();
     for (std::string_view operand : line.operands()) {

@@ -1,4 +1,4 @@
-#include "tools/RestoreCommand.h"
+#include "tools/commands/RestoreCommand.h"
 
 #include "board/DvbBoard.h"
 #include "tools/BoardSession.h"
@@ -29,7 +29,7 @@ const SubcommandSyntax& RestoreCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus RestoreCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus RestoreCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     const std::string_view operand = line.operands().front();
     const std::optional<int> number = parseChannelNumber(operand);

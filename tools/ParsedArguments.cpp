@@ -1,4 +1,4 @@
-#include "tools/CommandLine.h"
+#include "tools/ParsedArguments.h"
 
 #include <algorithm>
 
@@ -18,10 +18,10 @@ const OptionSyntax* findShort(std::span<const OptionSyntax> options, char name)
 
 }  // namespace
 
-std::optional<CommandLine> CommandLine::parse(
+std::optional<ParsedArguments> ParsedArguments::parse(
     std::span<const std::string_view> args, std::span<const OptionSyntax> options, std::string& error)
 {
-    CommandLine line;
+    ParsedArguments line;
     auto fail = [&error](std::string message) {
         error = std::move(message);
         return std::nullopt;
@@ -82,12 +82,12 @@ std::optional<CommandLine> CommandLine::parse(
     return line;
 }
 
-bool CommandLine::has(std::string_view longName) const noexcept
+bool ParsedArguments::has(std::string_view longName) const noexcept
 {
     return value(longName).has_value();
 }
 
-std::optional<std::string_view> CommandLine::value(std::string_view longName) const noexcept
+std::optional<std::string_view> ParsedArguments::value(std::string_view longName) const noexcept
 {
     for (const auto& [name, value] : m_options) {
         if (name == longName)

@@ -1,4 +1,4 @@
-#include "main/CommandLine.h"
+#include "main/EditorArguments.h"
 
 namespace {
 
@@ -32,35 +32,35 @@ constexpr std::string_view kHelp = "usage: quorvel [--help | --version]\n"
 
 }  // namespace
 
-CommandLine::CommandLine(std::span<const char* const> arguments)
+EditorArguments::EditorArguments(std::span<const char* const> arguments)
 {
     if (arguments.empty()) {
         return;
     }
     const std::string_view first = arguments[0];
     if (arguments.size() == 1 && (first == "--help" || first == "-h")) {
-        m_action = CommandLineAction::Help;
+        m_action = EditorAction::Help;
     } else if (arguments.size() == 1 && first == "--version") {
-        m_action = CommandLineAction::Version;
+        m_action = EditorAction::Version;
     } else {
-        m_action = CommandLineAction::Misuse;
+        m_action = EditorAction::Misuse;
         // The first argument that is not a lone --help or --version.
         const bool firstIsKnown = first == "--help" || first == "-h" || first == "--version";
         m_offending = firstIsKnown ? arguments[1] : first;
     }
 }
 
-std::string_view CommandLine::helpText()
+std::string_view EditorArguments::helpText()
 {
     return kHelp;
 }
 
-std::string CommandLine::versionText()
+std::string EditorArguments::versionText()
 {
     return "quorvel " QUORVEL_VERSION "\n";
 }
 
-std::string CommandLine::misuseText() const
+std::string EditorArguments::misuseText() const
 {
     const bool isOption = m_offending.size() > 1 && m_offending[0] == '-';
     std::string text = isOption ? "quorvel: unknown option '" : "quorvel: unexpected argument '";

@@ -1,4 +1,4 @@
-#include "tools/ListCommand.h"
+#include "tools/commands/ListCommand.h"
 
 #include "tools/BoardSession.h"
 #include "tools/EntryText.h"
@@ -35,7 +35,7 @@ const SubcommandSyntax& ListCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus ListCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus ListCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     // readStore closes the board again before the output, which may block on a pipe.
     std::vector<TunProgDataTag> entries;

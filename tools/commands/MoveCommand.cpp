@@ -1,4 +1,4 @@
-#include "tools/MoveCommand.h"
+#include "tools/commands/MoveCommand.h"
 
 #include "tools/ChannelNumber.h"
 
@@ -34,7 +34,7 @@ const SubcommandSyntax& MoveCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus MoveCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+ExitStatus MoveCommand::readArguments(const ParsedArguments& line, const ToolContext& ctx)
 {
     int* targets[] = {&m_from, &m_to};
     for (std::size_t i = 0; i < 2; ++i) {

@@ -1,4 +1,4 @@
-#include "tools/RenumberCommand.h"
+#include "tools/commands/RenumberCommand.h"
 
 #include "tools/ListEdit.h"
 
@@ -28,7 +28,7 @@ const SubcommandSyntax& RenumberCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus RenumberCommand::readArguments(const CommandLine& line, const ToolContext& ctx)
+ExitStatus RenumberCommand::readArguments(const ParsedArguments& line, const ToolContext& ctx)
 {
     m_numbering = {};
     return readNumbering(line, kSyntax.name, ctx, m_numbering);

@@ -8,6 +8,6 @@
 class DiffCommand final : public Subcommand {
 public:
     const SubcommandSyntax& syntax() const noexcept override;
-    ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
+    ExitStatus run(const ParsedArguments& line, ToolContext& ctx) override;
     std::span<const ExitStatusDescription> exitStatuses() const noexcept override;
 };

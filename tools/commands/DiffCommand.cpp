@@ -1,4 +1,4 @@
-#include "tools/DiffCommand.h"
+#include "tools/commands/DiffCommand.h"
 
 #include "tools/ChannelInput.h"
 #include "tools/ListDiff.h"
@@ -63,7 +63,7 @@ std::span<const ExitStatusDescription> DiffCommand::exitStatuses() const noexcep
     return kExitStatuses;
 }
 
-ExitStatus DiffCommand::run(const CommandLine& line, ToolContext& ctx)
+ExitStatus DiffCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     std::optional<ChannelFormat> format;
     if (!formatOption(line, kSyntax.name, ctx, format))

@@ -1,4 +1,4 @@
-#include "tools/BackupsCommand.h"
+#include "tools/commands/BackupsCommand.h"
 
 #include "board/DvbBoard.h"
 #include "tools/BoardSession.h"
@@ -41,7 +41,7 @@ const SubcommandSyntax& BackupsCommand::syntax() const noexcept
     return kSyntax;
 }
 
-ExitStatus BackupsCommand::run(const CommandLine& /*line*/, ToolContext& ctx)
+ExitStatus BackupsCommand::run(const ParsedArguments& /*line*/, ToolContext& ctx)
 {
     // Only open, not load: the backups matter most when the store no
     // longer loads.

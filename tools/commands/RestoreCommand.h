@@ -8,5 +8,5 @@
 class RestoreCommand final : public Subcommand {
 public:
     const SubcommandSyntax& syntax() const noexcept override;
-    ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
+    ExitStatus run(const ParsedArguments& line, ToolContext& ctx) override;
 };

@@ -11,5 +11,5 @@
 class CheckCommand final : public Subcommand {
 public:
     const SubcommandSyntax& syntax() const noexcept override;
-    ExitStatus run(const CommandLine& line, ToolContext& ctx) override;
+    ExitStatus run(const ParsedArguments& line, ToolContext& ctx) override;
 };

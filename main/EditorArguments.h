@@ -6,19 +6,19 @@
 #include <string>
 #include <string_view>
 
-enum class CommandLineAction {
+enum class EditorAction {
     Run,      // no arguments: start the editor
     Help,     // print helpText() on standard output, exit 0
     Version,  // print versionText() on standard output, exit 0
     Misuse,   // print misuseText() (one line) on standard error, exit 2
 };
 
-class CommandLine {
+class EditorArguments {
 public:
     // arguments: argv without the program name.
-    explicit CommandLine(std::span<const char* const> arguments);
+    explicit EditorArguments(std::span<const char* const> arguments);
 
-    CommandLineAction action() const { return m_action; }
+    EditorAction action() const { return m_action; }
 
     // Each ends in a newline.
     static std::string_view helpText();
@@ -27,6 +27,6 @@ public:
     std::string misuseText() const;
 
 private:
-    CommandLineAction m_action = CommandLineAction::Run;
+    EditorAction m_action = EditorAction::Run;
     std::string m_offending;
 };
