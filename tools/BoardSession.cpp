@@ -145,15 +145,6 @@ ExitStatus BoardSession::get(int channel, TunProgDataTag& record)
     return ExitStatus::Ok;
 }
 
-ExitStatus BoardSession::replaceList(std::span<const TunProgDataTag> entries)
-{
-    if (DVBErrReturn code = DVB_ClearDBProgData(); code != DVB_OK) {
-        m_changeFailed = true;
-        return failed(code, "cannot empty the list");
-    }
-    return add(entries);
-}
-
 ExitStatus BoardSession::add(std::span<const TunProgDataTag> entries)
 {
     // One call for the lot, all or nothing; the library has the records'
@@ -221,11 +212,4 @@ int BoardSession::count() const noexcept
     int entries = 0;
     DVB_GetDBProgCount(&entries, nullptr);
     return entries;
-}
-
-int BoardSession::highest() const noexcept
-{
-    int top = 0;
-    DVB_GetDBProgCount(nullptr, &top);
-    return top;
 }

@@ -46,8 +46,6 @@ public:
     ExitStatus readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch);
     // The whole entry of channel, its name included.
     ExitStatus get(int channel, TunProgDataTag& record);
-    // Empties the list in memory, then adds entries.
-    ExitStatus replaceList(std::span<const TunProgDataTag> entries);
     // Adds entries; a channel number already in use is refused
     // (ExitStatus::Refused, naming it).
     ExitStatus add(std::span<const TunProgDataTag> entries);
@@ -73,9 +71,8 @@ public:
     // same codes as open() and readList().
     static ExitStatus readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list);
 
-    // The number of entries and the highest channel number (0 when empty).
+    // The number of entries.
     int count() const noexcept;
-    int highest() const noexcept;
 
     // The text for a board library code: "another program has the board
     // open (code 3)".
