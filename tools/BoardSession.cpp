@@ -1,10 +1,7 @@
 #include "tools/BoardSession.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
-#include <utility>
 
 BoardSession::~BoardSession()
 {
@@ -111,21 +108,6 @@ ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list, Names names
         return failed(code, "cannot read the list");
     }
     list.resize(before + static_cast<std::size_t>(filled));
-    return ExitStatus::Ok;
-}
-
-ExitStatus BoardSession::readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch)
-{
-    batch.resize(std::min<std::size_t>(most, std::numeric_limits<int>::max()));
-    int size = kTunProgDataSize;
-    int filled = 0;
-    const DVBErrReturn code
-        = DVB_GetDBProgDataList(after, size, batch.data(), static_cast<int>(batch.size()), &filled, TRUE);
-    if (code != DVB_OK) {
-        batch.clear();
-        return failed(code, "cannot read the list");
-    }
-    batch.resize(static_cast<std::size_t>(filled));
     return ExitStatus::Ok;
 }
 
