@@ -1,31 +1,13 @@
 #include "tools/InputFile.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// Asks for huge pages under text's storage where it spans whole ones. A
-// large file's text lands in fresh memory, and there most of the time of a
-// read goes into faulting that memory in 4 KiB at a time (a 28 MiB file:
-// 25 ms, against 7 ms on huge pages). Advice only: where the kernel has no
-// huge pages to give, nothing changes.
-void adviseHugePages(std::string& text)
-{
-    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + text.capacity()) & ~(kHugePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
 
 // Closes the descriptor it was given, unless that is standard input.
 class FdCloser {
@@ -75,15 +57,12 @@ ExitStatus InputFile::read(std::string_view operand, const ToolContext& ctx, std
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         text.clear();
         text.reserve(static_cast<std::size_t>(info.st_size));
-        if (text.capacity() >= 2 * kHugePage)
-            adviseHugePages(text);
     }
 
     // Through a buffer that stays in the cache, not straight into text: the
     // kernel's copy into memory not yet in the cache is the slow part of a
-    // read (a 28 MiB file straight into text, even with the storage faulted
-    // in and on huge pages: 14 ms; through this buffer: 7 ms). A file that
-    // grows or shrinks while it is read is read to its end all the same.
+    // read. A file that grows or shrinks while it is read is read to its end
+    // all the same.
     text.clear();
     char buffer[1 << 16];
     for (;;) {
