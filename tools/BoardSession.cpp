@@ -5,14 +5,8 @@
 
 BoardSession::~BoardSession()
 {
-    close();
-}
-
-void BoardSession::close() noexcept
-{
     if (m_open)
         DVB_CloseBoard(nullptr);
-    m_open = false;
 }
 
 std::string BoardSession::describe(DVBErrReturn code)

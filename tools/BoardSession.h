@@ -57,8 +57,6 @@ public:
     ExitStatus renumber(std::span<const int> channels, std::span<const int> newChannels);
     // Writes the list to the store atomically. Refused after a failed change.
     ExitStatus save();
-    // Closes the board before the session ends, unsaved changes dropped.
-    void close() noexcept;
 
     // Opens the board, loads the list and appends every entry, in channel
     // order, to list; the board is closed again on return, so that what the
