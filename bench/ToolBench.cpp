@@ -11,7 +11,7 @@ ExitStatus ToolBench::run(std::vector<std::string_view> args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    ToolContext ctx(out, err, -1, OutputKind::Other);
+    ToolContext ctx(out, err, -1);
     return StoreTool().run(args, ctx);
 }
 

@@ -11,9 +11,9 @@
 
 #include "board/DvbBoard.h"
 #include "boardlib/BoardLock.h"
-#include "boardlib/FileOps.h"
 #include "boardlib/ProgramList.h"
 #include "boardlib/StoreLocation.h"
+#include "platform/sys/FileOps.h"
 
 #include <optional>
 #include <string>

@@ -14,7 +14,7 @@
 // a courtesy: an existing lock file is locked all the same (opened for
 // reading), and a missing one is not needed.
 
-#include "boardlib/UniqueFd.h"
+#include "platform/sys/UniqueFd.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "board/DvbBoard.h"
 
 #include "boardlib/Board.h"
-#include "boardlib/PosixFileOps.h"
+#include "platform/sys/PosixFileOps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "boardlib/StoreBackups.h"
 
-#include "boardlib/UniqueFd.h"
 #include "platform/base/DecimalText.h"
+#include "platform/sys/UniqueFd.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,8 @@
 
 #include "boardlib/RangeThreads.h"
 #include "boardlib/StoreBackups.h"
-#include "boardlib/StoreNames.h"
+#include "platform/sys/AtomicReplace.h"
+#include "platform/sys/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,9 +21,6 @@ namespace {
 // The read buffer: large enough that the system calls cost little, small
 // enough to stay in a core's cache while the lines in it are parsed.
 constexpr std::size_t kReadChunk = std::size_t{256} * 1024;
-
-// How much written text the disk is asked to start on at a time.
-constexpr off_t kWritebackStep = off_t{4} * 1024 * 1024;
 
 // A text already in memory, as one piece.
 class WholeText final : public StoreFile::Source {
@@ -44,25 +42,19 @@ bool linksUnsupported(int error)
 
 UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome, off_t* size)
 {
-    // O_NONBLOCK: a FIFO must not hang the open (and a device is refused
-    // below before anything is read from it). O_NOFOLLOW: the path was
-    // resolved at Open Board; a link planted since is not followed.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
-    if (!fd.isOpen()) {
-        outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Unreadable;
-        return fd;
+    // Links refused: the path was resolved at Open Board, and a link planted
+    // since is not followed.
+    FileResult<RegularFile::Opened> opened = RegularFile::open(path, RegularFile::Links::Refuse, kMaxStoreBytes);
+    if (!opened) {
+        const FileError& error = opened.error();
+        outcome = error.missing()                           ? ReadOutcome::Missing
+            : error.problem == FileError::Problem::TooLarge ? ReadOutcome::TooLarge
+                                                            : ReadOutcome::Unreadable;
+        return UniqueFd();
     }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        outcome = ReadOutcome::Unreadable;
-        fd.reset();
-    } else if (info.st_size > static_cast<off_t>(kMaxStoreBytes)) {
-        outcome = ReadOutcome::TooLarge;
-        fd.reset();
-    } else if (size) {
-        *size = info.st_size;
-    }
-    return fd;
+    if (size)
+        *size = static_cast<off_t>(opened.value().size);
+    return std::move(opened.value().fd);
 }
 
 StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
@@ -198,174 +190,38 @@ StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, std::s
 
 StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source& source)
 {
-    const std::string& store = location.storePath();
-    // Every name is built before the first file exists, so nothing below
-    // allocates and no exception can strand a temporary file.
-    std::string temp = StoreNames::tempTemplate(location);
-    std::string second = temp + ".old";  // the old store's second name, when there is no exchange
+    // Every name is built before the first file exists.
     const StoreBackups backups(location, m_backupLimit);
-
-    // The store itself, not what a link there points to: the path was
-    // resolved at Open Board, and a link planted since is refused.
-    struct stat info {};
-    const bool present = ::lstat(store.c_str(), &info) == 0;
-    if (!present && errno != ENOENT)
-        return WriteOutcome::NotWritten;
-    if (present && !S_ISREG(info.st_mode))
-        return WriteOutcome::NotWritten;
-    const mode_t mode = present ? info.st_mode & 0777 : 0600;  // never set-id
-    const std::string backup = present && backups.limit() > 0 ? backups.nextPath() : std::string();
+    std::string backup = backups.limit() > 0 ? backups.nextPath() : std::string();
     const std::vector<std::string> dueForRemoval
         = backup.empty() ? std::vector<std::string>() : backups.dueForRemoval();
+    AtomicReplace file(m_ops, location.storePath(),
+        {AtomicReplace::Links::Refuse, AtomicReplace::NewMode::Private, AtomicReplace::Owner::Keep});
+    const bool backingUp = !backup.empty();
 
-    UniqueFd fd(m_ops.createTemp(temp));
-    if (!fd.isOpen())
+    if (!file.begin())
         return WriteOutcome::NotWritten;
-    std::copy(temp.begin(), temp.end(), second.begin());  // same length: the chosen name
-
-    const bool written = keepOwner(fd.get(), present ? &info : nullptr) && m_ops.setMode(fd.get(), mode) == 0
-        && writeAll(fd.get(), source) && m_ops.sync(fd.get()) == 0 && m_ops.close(fd.release()) == 0;
-    if (!written) {
-        fd.reset();
-        m_ops.remove(temp);
-        return WriteOutcome::NotWritten;
-    }
-
-    // The backup: a second name for the old store, kept after the save.
-    const bool backedUp = !backup.empty() && m_ops.link(store, backup) == 0;
-    if (!backup.empty() && !backedUp && !linksUnsupported(errno)) {
-        m_ops.remove(temp);
-        return WriteOutcome::NotWritten;
-    }
-
-    // How the old store can be put back until the folder is flushed.
-    enum class Undo { RemoveNew, Exchange, RenameBackup, RenameSecond, None };
-    Undo undo = Undo::RemoveNew;
-    if (present && m_ops.exchange(temp, store) == 0) {
-        undo = Undo::Exchange;  // temp now names the old store
-    } else if (present && errno != EINVAL && errno != ENOSYS) {
-        m_ops.remove(temp);
-        if (backedUp)
-            m_ops.remove(backup);
-        return WriteOutcome::NotWritten;
-    } else {
-        // No exchange here: the old store keeps a second name of its own, one
-        // nobody can plant in advance, while the new one is renamed over it.
-        if (present && backedUp) {
-            undo = Undo::RenameBackup;
-        } else if (present) {
-            const SecondName kept = linkSecond(store, second);
-            if (kept == SecondName::Failed) {
-                m_ops.remove(temp);
-                return WriteOutcome::NotWritten;
-            }
-            undo = kept == SecondName::Linked ? Undo::RenameSecond : Undo::None;
-        }
-        if (m_ops.rename(temp, store) != 0) {
-            m_ops.remove(temp);
-            if (backedUp)
-                m_ops.remove(backup);
-            if (undo == Undo::RenameSecond)
-                m_ops.remove(second);
-            return WriteOutcome::NotWritten;
-        }
-    }
-
-    if (m_ops.syncFolder(location.folder()) != 0) {
-        // The new store is named but may not survive a crash: put the old one
-        // back, so that "not written" stays true.
-        switch (undo) {
-        case Undo::RemoveNew:
-            m_ops.remove(store);
-            break;
-        case Undo::Exchange:
-            m_ops.exchange(temp, store);
-            m_ops.remove(temp);
-            break;
-        case Undo::RenameBackup:
-            m_ops.rename(backup, store);
-            break;
-        case Undo::RenameSecond:
-            m_ops.rename(second, store);
-            break;
-        case Undo::None:
-            break;  // FIXME: without hard links the new store stays
-        }
-        if (backedUp && undo != Undo::RenameBackup)
-            m_ops.remove(backup);
-        m_ops.syncFolder(location.folder());
-        return WriteOutcome::NotWritten;
-    }
-
-    // What fails to go here is a leftover that the next Open Board removes.
-    if (undo == Undo::Exchange)
-        m_ops.remove(temp);
-    else if (undo == Undo::RenameSecond)
-        m_ops.remove(second);
-    for (const std::string& path : dueForRemoval)
-        m_ops.remove(path);
-    return WriteOutcome::Written;
-}
-
-bool StoreFile::keepOwner(int fd, const struct stat* old)
-{
-    if (!old || (old->st_uid == ::geteuid() && old->st_gid == ::getegid()))
-        return true;
-    // Root keeps the owner and group of someone else's store (sudo -E); a
-    // user can keep a group of theirs, and saves the store as their own
-    // otherwise.
-    const bool root = ::geteuid() == 0;
-    const uid_t owner = root ? old->st_uid : static_cast<uid_t>(-1);
-    return m_ops.setOwner(fd, owner, old->st_gid) == 0 || !root;
-}
-
-StoreFile::SecondName StoreFile::linkSecond(const std::string& store, std::string& second)
-{
-    constexpr int kTries = 16;  // a taken random name is a planted one: try others
-    for (int i = 0; i < kTries; ++i) {
-        if (!StoreNames::randomizeOld(second))
-            return SecondName::Failed;
-        if (m_ops.link(store, second) == 0)
-            return SecondName::Linked;
-        if (linksUnsupported(errno))
-            return SecondName::Unsupported;
-        if (errno != EEXIST)
-            return SecondName::Failed;
-    }
-    return SecondName::Failed;
-}
-
-bool StoreFile::writeAll(int fd, Source& source)
-{
-    // The disk writes what is done while the rest is being formatted.
-    off_t written = 0;
-    off_t flushed = 0;
     for (std::string_view piece = source.next(); !piece.empty(); piece = source.next()) {
-        if (!writeAll(fd, piece))
-            return false;
-        written += static_cast<off_t>(piece.size());
-        if (written - flushed >= kWritebackStep) {
-            m_ops.startWriteback(fd, flushed, written - flushed);
-            flushed = written;
-        }
+        if (!file.write(piece))
+            return WriteOutcome::NotWritten;
     }
-    return !source.failed();
-}
+    if (source.failed())
+        return WriteOutcome::NotWritten;  // the temporary file goes with file
+    // The backup: a second name for the old store, kept after the save.
+    const auto keepBackup = [&backup](FileOps& ops, const std::string& store) -> FileResult<std::string> {
+        if (backup.empty() || ops.link(store, backup) == 0)
+            return std::move(backup);
+        if (linksUnsupported(errno))
+            return std::string();  // no backups on this filesystem
+        return FileError::fromErrno(FileError::Step::Hook);
+    };
+    if (!file.commit(keepBackup))
+        return WriteOutcome::NotWritten;
 
-bool StoreFile::writeAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t done = m_ops.write(fd, text.data(), text.size());
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (done == 0) {
-            errno = EIO;  // no progress and no error: give up rather than spin
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(done));
+    // What fails to go here is an extra backup, which the next save removes.
+    if (backingUp && file.targetExisted()) {
+        for (const std::string& path : dueForRemoval)
+            m_ops.remove(path);
     }
-    return true;
+    return WriteOutcome::Written;
 }

@@ -13,28 +13,28 @@
 // bytes, names included); a store of 0 bytes is Empty, since a save always
 // writes the header row.
 //
-// A replacement writes a temporary file ".<store name>.XXXXXX" in the store's
-// folder (see StoreNames), gives it the old store's permission bits masked to
-// 0777 (never set-id; 0600 for a first store) and, run as root on someone
-// else's store, the old store's owner and group. It writes and flushes it,
-// links the old store to the next numbered backup (see StoreBackups), then
-// swaps the two files in one step (renameat2 RENAME_EXCHANGE) and flushes the
-// folder; where the filesystem cannot swap, the old store keeps a second
-// name (the backup, or a random ".old" name) while the new one is renamed
-// over it. Until the folder's flush succeeds the old store can be put back,
-// so any failure leaves the store as it was (or absent, if there was none)
-// and removes every file the attempt made. After a save the oldest backups
+// A replacement is an AtomicReplace of the store (see platform/sys): a
+// temporary file ".<store name>.XXXXXX" in the store's folder (see
+// StoreNames) with the old store's permission bits masked to 0777 (never
+// set-id; 0600 for a first store) and, run as root on someone else's store,
+// the old store's owner and group; written, flushed, then swapped with the
+// store in one step and the folder flushed. A symbolic link at the store
+// path is refused: the path was resolved at Open Board. Before the swap the
+// old store is hard-linked to the next numbered backup (see StoreBackups),
+// which also serves as its second name where the filesystem cannot swap.
+// Any failure leaves the store as it was (or absent, if there was none) and
+// removes every file the attempt made. After a save the oldest backups
 // beyond the limit go.
 //
 // Known limits: on a filesystem without hard links no backup is kept, and
 // without exchange a failing folder flush then leaves the new store in place
-// while still reporting NotWritten. A process killed in the middle may leave
+// while still reporting NotWritten (see AtomicReplace). A process killed in the middle may leave
 // a temporary or ".old" file; they are never read, and Open Board removes
 // them.
 
-#include "boardlib/FileOps.h"
 #include "boardlib/StoreLocation.h"
-#include "boardlib/UniqueFd.h"
+#include "platform/sys/FileOps.h"
+#include "platform/sys/UniqueFd.h"
 
 #include <sys/stat.h>
 
@@ -121,7 +121,8 @@ public:
 
 private:
     // Opens the store for reading: the descriptor, or none with outcome set
-    // to Missing or Unreadable. Every check on what the path names lives here.
+    // to Missing, Unreadable or TooLarge. Every check on what the path names
+    // lives here.
     static UniqueFd openForReading(const std::string& path, ReadOutcome& outcome, off_t* size = nullptr);
     // Feeds sink the bytes of fd from begin up to end, or to the end of the
     // file when end is kToTheEnd; total gets how many were read.
@@ -130,15 +131,6 @@ private:
     // Where the line after the one holding byte `at` - 1 begins: the range
     // boundary nearest above at, or size.
     static off_t lineStart(int fd, off_t at, off_t size);
-    // Gives the temporary file the old store's owner and group where they
-    // differ from ours; false only when root could not.
-    bool keepOwner(int fd, const struct stat* old);
-    enum class SecondName { Linked, Unsupported, Failed };
-    // Links the store to `second` (built as a temporary name plus ".old")
-    // with fresh random characters.
-    SecondName linkSecond(const std::string& store, std::string& second);
-    bool writeAll(int fd, Source& source);
-    bool writeAll(int fd, std::string_view text);
 
     FileOps& m_ops;
     int m_backupLimit;

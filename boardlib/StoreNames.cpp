@@ -1,11 +1,9 @@
 #include "boardlib/StoreNames.h"
 
-#include "boardlib/UniqueFd.h"
+#include "platform/sys/UniqueFd.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,32 +19,6 @@ bool isAlphanumeric(char c) noexcept
 }
 
 }  // namespace
-
-std::string StoreNames::tempTemplate(const StoreLocation& location)
-{
-    return location.folder() + "/." + location.fileName() + "." + std::string(kRandomPart);
-}
-
-bool StoreNames::randomizeOld(std::string& name) noexcept
-{
-    if (name.size() < kRandomPart.size() + kOldSuffix.size())
-        return false;
-    const std::size_t start = name.size() - kOldSuffix.size() - kRandomPart.size();
-    unsigned char bytes[kRandomPart.size()];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t done = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        got += static_cast<std::size_t>(done);
-    }
-    for (std::size_t i = 0; i < sizeof bytes; ++i)
-        name[start + i] = kAlphabet[bytes[i] % kAlphabet.size()];
-    return true;
-}
 
 bool StoreNames::isLeftover(std::string_view fileName, std::string_view storeName) noexcept
 {

@@ -2,7 +2,7 @@
 // The names a store's own files take in its folder, beside "<name>" itself:
 //
 //   .<name>.XXXXXX        a save's temporary file (XXXXXX: six letters or
-//                         digits chosen by mkstemp)
+//                         digits chosen by mkstemp; see AtomicReplace)
 //   .<name>.XXXXXX.old    the old store's second name during a save, on a
 //                         filesystem without RENAME_EXCHANGE; the six
 //                         characters are random, so nobody can plant the
@@ -15,17 +15,10 @@
 
 #include "boardlib/StoreLocation.h"
 
-#include <string>
 #include <string_view>
 
 class StoreNames {
 public:
-    // The mkstemp template of a temporary file. Throws std::bad_alloc.
-    static std::string tempTemplate(const StoreLocation& location);
-    // Fills the six "X" before ".old" in `name` (built as tempTemplate plus
-    // ".old") with random letters and digits. False when no randomness could
-    // be had.
-    static bool randomizeOld(std::string& name) noexcept;
     // Whether fileName is a temporary or .old file of the store `storeName`.
     static bool isLeftover(std::string_view fileName, std::string_view storeName) noexcept;
 

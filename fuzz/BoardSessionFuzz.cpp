@@ -9,7 +9,7 @@
 
 #include "board/DvbBoard.h"
 #include "boardlib/Board.h"
-#include "boardlib/PosixFileOps.h"
+#include "platform/sys/PosixFileOps.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,21 +1,12 @@
 #include "tools/BoardSession.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
-#include <utility>
 
 BoardSession::~BoardSession()
 {
-    close();
-}
-
-void BoardSession::close() noexcept
-{
     if (m_open)
         DVB_CloseBoard(nullptr);
-    m_open = false;
 }
 
 std::string BoardSession::describe(DVBErrReturn code)
@@ -114,21 +105,6 @@ ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list, Names names
     return ExitStatus::Ok;
 }
 
-ExitStatus BoardSession::readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch)
-{
-    batch.resize(std::min<std::size_t>(most, std::numeric_limits<int>::max()));
-    int size = kTunProgDataSize;
-    int filled = 0;
-    const DVBErrReturn code
-        = DVB_GetDBProgDataList(after, size, batch.data(), static_cast<int>(batch.size()), &filled, TRUE);
-    if (code != DVB_OK) {
-        batch.clear();
-        return failed(code, "cannot read the list");
-    }
-    batch.resize(static_cast<std::size_t>(filled));
-    return ExitStatus::Ok;
-}
-
 ExitStatus BoardSession::readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list)
 {
     BoardSession session(ctx);
@@ -143,15 +119,6 @@ ExitStatus BoardSession::get(int channel, TunProgDataTag& record)
     if (const DVBErrReturn code = DVB_GetDBProgData(channel, size, &record); code != DVB_OK)
         return failed(code, "cannot read channel " + std::to_string(channel));
     return ExitStatus::Ok;
-}
-
-ExitStatus BoardSession::replaceList(std::span<const TunProgDataTag> entries)
-{
-    if (DVBErrReturn code = DVB_ClearDBProgData(); code != DVB_OK) {
-        m_changeFailed = true;
-        return failed(code, "cannot empty the list");
-    }
-    return add(entries);
 }
 
 ExitStatus BoardSession::add(std::span<const TunProgDataTag> entries)
@@ -221,11 +188,4 @@ int BoardSession::count() const noexcept
     int entries = 0;
     DVB_GetDBProgCount(&entries, nullptr);
     return entries;
-}
-
-int BoardSession::highest() const noexcept
-{
-    int top = 0;
-    DVB_GetDBProgCount(nullptr, &top);
-    return top;
 }

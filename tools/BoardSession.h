@@ -39,15 +39,8 @@ public:
     // when only the numbers and tuning matter.
     enum class Names { Read, Skipped };
     ExitStatus readList(std::vector<TunProgDataTag>& list, Names names = Names::Read);
-    // Makes batch the next at most `most` entries above channel `after` (0
-    // for the first), in channel order, names included; empty past the last
-    // entry. The records already in batch are reused, so a long list read a
-    // batch at a time never holds more than one batch.
-    ExitStatus readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch);
     // The whole entry of channel, its name included.
     ExitStatus get(int channel, TunProgDataTag& record);
-    // Empties the list in memory, then adds entries.
-    ExitStatus replaceList(std::span<const TunProgDataTag> entries);
     // Adds entries; a channel number already in use is refused
     // (ExitStatus::Refused, naming it).
     ExitStatus add(std::span<const TunProgDataTag> entries);
@@ -64,8 +57,6 @@ public:
     ExitStatus renumber(std::span<const int> channels, std::span<const int> newChannels);
     // Writes the list to the store atomically. Refused after a failed change.
     ExitStatus save();
-    // Closes the board before the session ends, unsaved changes dropped.
-    void close() noexcept;
 
     // Opens the board, loads the list and appends every entry, in channel
     // order, to list; the board is closed again on return, so that what the
@@ -73,9 +64,8 @@ public:
     // same codes as open() and readList().
     static ExitStatus readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list);
 
-    // The number of entries and the highest channel number (0 when empty).
+    // The number of entries.
     int count() const noexcept;
-    int highest() const noexcept;
 
     // The text for a board library code: "another program has the board
     // open (code 3)".

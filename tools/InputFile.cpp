@@ -1,47 +1,29 @@
 #include "tools/InputFile.h"
 
-#include <cerrno>
-#include <cstdint>
+#include "platform/sys/RegularFile.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <optional>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// Asks for huge pages under text's storage where it spans whole ones. A
-// large file's text lands in fresh memory, and there most of the time of a
-// read goes into faulting that memory in 4 KiB at a time (a 28 MiB file:
-// 25 ms, against 7 ms on huge pages). Advice only: where the kernel has no
-// huge pages to give, nothing changes.
-void adviseHugePages(std::string& text)
+// The reason after "NAME: " for a failed read.
+std::string describe(const FileError& error)
 {
-    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + text.capacity()) & ~(kHugePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-// Closes the descriptor it was given, unless that is standard input.
-class FdCloser {
-public:
-    explicit FdCloser(int fd) noexcept : m_fd(fd) {}
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    ~FdCloser()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+    switch (error.problem) {
+    case FileError::Problem::Folder:
+        return "is a folder";
+    case FileError::Problem::Link:
+    case FileError::Problem::NotRegular:
+        return "not a regular file (use '-' to read a pipe or FIFO from standard input)";
+    case FileError::Problem::TooLarge:
+        return "larger than 256 MiB; refused";
+    case FileError::Problem::NotAFileName:
+    case FileError::Problem::SourceFailed:
+    case FileError::Problem::System:
+        break;
     }
-
-private:
-    int m_fd;
-};
+    return std::strerror(error.error);
+}
 
 }  // namespace
 
@@ -53,49 +35,9 @@ std::string InputFile::displayName(std::string_view operand)
 ExitStatus InputFile::read(std::string_view operand, const ToolContext& ctx, std::string& text)
 {
     const std::string name = displayName(operand);
-    auto fail = [&](std::string_view why) { return ctx.fail(ExitStatus::FileFailed, name + ": " + std::string(why)); };
-
-    int fd = ctx.inputFd();
-    std::optional<FdCloser> closer;
-    if (operand != "-") {
-        fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return fail(std::strerror(errno));
-        closer.emplace(fd);
-        struct stat info {};
-        if (::fstat(fd, &info) != 0)
-            return fail(std::strerror(errno));
-        if (S_ISDIR(info.st_mode))
-            return fail("is a folder");
-        if (!S_ISREG(info.st_mode))
-            return fail("not a regular file (use '-' to read a pipe or FIFO from standard input)");
-        if (static_cast<std::size_t>(info.st_size) > kMaxInputSize)
-            return fail("larger than 256 MiB; refused");
-        // Reads of a regular file never block; clear the flag all the same.
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        text.clear();
-        text.reserve(static_cast<std::size_t>(info.st_size));
-        if (text.capacity() >= 2 * kHugePage)
-            adviseHugePages(text);
-    }
-
-    // Through a buffer that stays in the cache, not straight into text: the
-    // kernel's copy into memory not yet in the cache is the slow part of a
-    // read (a 28 MiB file straight into text, even with the storage faulted
-    // in and on huge pages: 14 ms; through this buffer: 7 ms). A file that
-    // grows or shrinks while it is read is read to its end all the same.
-    text.clear();
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return fail(std::strerror(errno));
-        if (got == 0)
-            return ExitStatus::Ok;
-        if (text.size() + static_cast<std::size_t>(got) > kMaxInputSize)
-            return fail("larger than 256 MiB; refused");
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    const FileResult<> done = operand == "-" ? RegularFile::readAll(ctx.inputFd(), kMaxInputSize, text)
+                                             : RegularFile::read(name, RegularFile::Links::Follow, kMaxInputSize, text);
+    if (done)
+        return ExitStatus::Ok;
+    return ctx.fail(ExitStatus::FileFailed, name + ": " + describe(done.error()));
 }

@@ -3,10 +3,11 @@
 // without running out of memory.
 //
 // A named file must be a regular file: a FIFO, a device or a folder is
-// refused before anything is read (it is opened non-blocking, so a FIFO
-// without a writer cannot hang the open). Standard input is read whatever it
-// is (a pipe, a FIFO, a terminal), since the user asked for it by "-". Either
-// is refused above kMaxInputSize bytes.
+// refused before anything is read (platform/sys's RegularFile opens it
+// non-blocking, so a FIFO without a writer cannot hang the open); a symbolic
+// link is followed. Standard input is read whatever it is (a pipe, a FIFO, a
+// terminal), since the user asked for it by "-". Either is refused above
+// kMaxInputSize bytes.
 
 #include "tools/ExitStatus.h"
 #include "tools/ToolContext.h"

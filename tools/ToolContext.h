@@ -1,7 +1,7 @@
 #pragma once
-// What a run of quorvel-store talks to: its output and error streams, its
-// standard input, and whether the output is a terminal. The executable passes
-// the process's own; tests and benchmarks pass string streams.
+// What a run of quorvel-store talks to: its output and error streams and its
+// standard input. The executable passes the process's own; benchmarks pass
+// string streams.
 //
 // Every message on the error stream starts with "quorvel-store: " (or the
 // subcommand's "quorvel-store import: "), one line each.
@@ -11,22 +11,15 @@
 #include <ostream>
 #include <string_view>
 
-enum class OutputKind { Terminal, Other };
-
 class ToolContext {
 public:
     // inputFd is standard input, read by "-" arguments; it must outlive the run.
-    ToolContext(std::ostream& out, std::ostream& err, int inputFd, OutputKind outputKind) noexcept
-        : m_out(out),
-          m_err(err),
-          m_inputFd(inputFd),
-          m_outputKind(outputKind)
+    ToolContext(std::ostream& out, std::ostream& err, int inputFd) noexcept : m_out(out), m_err(err), m_inputFd(inputFd)
     {}
 
     std::ostream& out() const noexcept { return m_out; }
     std::ostream& err() const noexcept { return m_err; }
     int inputFd() const noexcept { return m_inputFd; }
-    bool outputIsTerminal() const noexcept { return m_outputKind == OutputKind::Terminal; }
 
     // "quorvel-store: message" on the error stream; returns status, so that
     // a subcommand can write `return ctx.fail(ExitStatus::Refused, "...")`.
@@ -42,5 +35,4 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     int m_inputFd;
-    OutputKind m_outputKind;
 };

@@ -12,8 +12,7 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    ToolContext ctx(
-        std::cout, std::cerr, STDIN_FILENO, isatty(STDOUT_FILENO) != 0 ? OutputKind::Terminal : OutputKind::Other);
+    ToolContext ctx(std::cout, std::cerr, STDIN_FILENO);
     ExitStatus status = StoreTool().run(args, ctx);
     std::cout.flush();
     if (!std::cout && status == ExitStatus::Ok) {

@@ -6,7 +6,7 @@
 #include "BoardTest.h"
 
 #include "boardlib/Board.h"
-#include "boardlib/PosixFileOps.h"
+#include "platform/sys/PosixFileOps.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include "BoardTest.h"
 
-#include "boardlib/PosixFileOps.h"
 #include "boardlib/StoreFile.h"
 #include "boardlib/StoreLocation.h"
+#include "platform/sys/PosixFileOps.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,8 +6,8 @@
 #include "BoardTest.h"
 
 #include "boardlib/Board.h"
-#include "boardlib/PosixFileOps.h"
 #include "boardlib/StoreLocation.h"
+#include "platform/sys/PosixFileOps.h"
 
 #include <cstdlib>
 #include <fcntl.h>

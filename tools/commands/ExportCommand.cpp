@@ -4,18 +4,11 @@
 #include "tools/BoardSession.h"
 #include "tools/ChannelInput.h"
 
-#include "formats/ParallelWriter.h"
-
 #include <array>
 #include <string>
 #include <vector>
 
 namespace {
-
-// How many entries an export to a file reads from the board at a time: a
-// few slices for the formatting threads, and the first of them on the disk
-// early.
-constexpr std::size_t kBatchEntries = 4 * ParallelWriter::kSliceEntries;
 
 const std::array kOptions = std::to_array<OptionSyntax>({
     kFormatOption,
@@ -72,49 +65,16 @@ ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
 
 ExitStatus exportToFile(ChannelFormat format, const std::string& output, const ToolContext& ctx)
 {
-    BoardSession session(ctx);
-    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+    std::vector<TunProgDataTag> entries;
+    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
         return status;
-    AtomicFile file(output, ctx);
-    if (file.status() != ExitStatus::Ok)
-        return file.status();
-
-    // The list is read a batch at a time, each batch formatted on a few
-    // threads and its text appended to the temporary file while the disk
-    // writes what came before; so the board stays open until the last batch
-    // is written. Only this thread calls the board library and makes or
-    // drops names: the threads format a batch between two reads.
-    ParallelWriter writer(format);
-    const ChannelTextSink sink = [&file](std::string_view piece) { return file.append(piece); };
-    std::vector<TunProgDataTag> batch;
-    std::size_t exported = 0;
-    auto outcome = ParallelWriter::PartOutcome::Written;
-    for (int after = 0; outcome == ParallelWriter::PartOutcome::Written;) {
-        if (ExitStatus status = session.readBatch(after, kBatchEntries, batch); status != ExitStatus::Ok)
-            return status;
-        if (batch.empty())
-            break;
-        outcome = writer.writePart(batch, sink);
-        exported += batch.size();
-        after = batch.back().nChannel;
-    }
-    if (file.status() != ExitStatus::Ok)
-        return file.status();
-    if (outcome == ParallelWriter::PartOutcome::EntryFailed) {
-        // Rare, and then nothing is exported: the whole list once more, for
-        // every error it has.
-        std::vector<TunProgDataTag> entries;
-        if (ExitStatus status = session.readList(entries); status != ExitStatus::Ok)
-            return status;
-        return refuse(writeChannelFile(entries, format).errors, ctx);
-    }
-    batch = {};
-    session.close();
-
-    if (ExitStatus status = file.commit(); status != ExitStatus::Ok)
+    const ChannelWriteResult written = writeChannelFile(entries, format);
+    if (!written.errors.empty())
+        return refuse(written.errors, ctx);
+    if (ExitStatus status = AtomicFile::write(output, written.text, ctx); status != ExitStatus::Ok)
         return status;
-    const std::string losses = describeLosses(writer.partLosses());
-    ctx.out() << "exported " << exported << " entries to " << output << " (" << channelFormatName(format) << ")"
+    const std::string losses = describeLosses(written.losses);
+    ctx.out() << "exported " << entries.size() << " entries to " << output << " (" << channelFormatName(format) << ")"
               << (losses.empty() ? "" : "; ") << losses << '\n';
     return ExitStatus::Ok;
 }

@@ -1,6 +1,7 @@
 #include "tools/commands/ImportCommand.h"
 
 #include "tools/BoardSession.h"
+#include "tools/ChannelInput.h"
 #include "tools/ChannelNumber.h"
 #include "tools/EntryText.h"
 
@@ -40,6 +41,20 @@ const SubcommandSyntax kSyntax = {
     1,
 };
 
+enum class ImportMode {
+    Add,       // the file's numbers, each of which must be free
+    Replace,   // the file's entries replace the whole list
+    Renumber,  // the file's entries numbered from a given number on, each free
+};
+
+enum class DryRun { No, Yes };
+
+struct ImportPlan {
+    ImportMode mode = ImportMode::Add;
+    int renumberFrom = 1;  // for ImportMode::Renumber
+    DryRun dryRun = DryRun::No;
+};
+
 constexpr std::size_t kShownProblems = 20;
 
 std::string quoted(const CString& name)
@@ -74,6 +89,118 @@ private:
     const std::string& m_name;
     std::size_t m_count = 0;
 };
+
+// --renumber-from N: the file's entries numbered N, N+1, ... in file order.
+ExitStatus renumberEntries(std::vector<TunProgDataTag>& list, int from, const ToolContext& ctx)
+{
+    if (list.size() - 1 > static_cast<std::size_t>(INT_MAX - from))
+        return ctx.fail(ExitStatus::Refused,
+            "--renumber-from " + std::to_string(from) + ": " + entries(list.size())
+                + " would run past the largest number");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i].nChannel = from + static_cast<int>(i);
+    return ExitStatus::Ok;
+}
+
+// A number below 1 or twice in the file: both lines named.
+void checkFileNumbers(const ChannelInput& input, ProblemLog& problems)
+{
+    const std::vector<TunProgDataTag>& list = input.result.entries;
+    const std::vector<std::size_t>& lines = input.result.lines;
+    std::vector<std::size_t> order(list.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    if (!std::ranges::is_sorted(list, {}, &TunProgDataTag::nChannel))  // a file nearly always is
+        std::ranges::stable_sort(order, {}, [&](std::size_t i) { return list[i].nChannel; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const TunProgDataTag& entry = list[order[k]];
+        if (entry.nChannel < 1) {
+            problems.add(lines[order[k]], "channel " + std::to_string(entry.nChannel) + ": numbers start at 1");
+        } else if (k > 0 && list[order[k - 1]].nChannel == entry.nChannel) {
+            problems.add(lines[order[k]],
+                "channel " + std::to_string(entry.nChannel) + " " + quoted(entry.strName) + " is also line "
+                    + std::to_string(lines[order[k - 1]]) + "'s " + quoted(list[order[k - 1]].strName));
+        }
+    }
+}
+
+// A number of the file already in the loaded list: both entries named.
+void checkFreeInList(const ChannelInput& input, ProblemLog& problems)
+{
+    const std::vector<TunProgDataTag>& list = input.result.entries;
+    TunProgDataTag existing;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        int size = kTunProgDataSize;
+        if (DVB_GetDBProgData(list[i].nChannel, size, &existing) != DVB_OK)
+            continue;
+        problems.add(input.result.lines[i],
+            "channel " + std::to_string(list[i].nChannel) + " " + quoted(list[i].strName)
+                + " is already in the list as " + quoted(existing.strName));
+    }
+}
+
+// "1421 entries as 1 ... 1421, replacing the 12 entries of the list; kept ..."
+std::string importReport(const ChannelInput& input, ImportMode mode, int before)
+{
+    const std::vector<TunProgDataTag>& list = input.result.entries;
+    // By iterator: minmax by value would copy every new highest record, name and all.
+    const auto [lowest, highest] = std::ranges::minmax_element(list, {}, &TunProgDataTag::nChannel);
+    std::string report = entries(list.size()) + " as " + std::to_string(lowest->nChannel);
+    if (highest->nChannel != lowest->nChannel)
+        report += " ... " + std::to_string(highest->nChannel);
+    if (mode == ImportMode::Replace && before > 0)
+        report += ", replacing the " + entries(static_cast<std::size_t>(before)) + " of the list";
+    if (std::string losses = describeLosses(input.result.losses); !losses.empty())
+        report += "; " + losses;
+    return report;
+}
+
+// The import after the file has been read: checks, changes the list in the
+// board library, saves (unless a dry run) and reports.
+ExitStatus importInput(ChannelInput& input, const ImportPlan& plan, const ToolContext& ctx)
+{
+    std::vector<TunProgDataTag>& list = input.result.entries;
+    if (list.empty())
+        return ctx.fail(ExitStatus::Refused, input.name + ": no channels to import");
+    if (plan.mode == ImportMode::Renumber) {
+        if (ExitStatus status = renumberEntries(list, plan.renumberFrom, ctx); status != ExitStatus::Ok)
+            return status;
+    }
+
+    ProblemLog problems(ctx, input.name);
+    checkFileNumbers(input, problems);
+    if (problems.count() > 0)
+        return problems.finish();
+
+    // --replace never reads the old list: the board is only opened, and the
+    // file's entries become the list in one call.
+    BoardSession session(ctx);
+    const bool replace = plan.mode == ImportMode::Replace;
+    if (ExitStatus status = session.open(replace ? BoardSession::Load::No : BoardSession::Load::Yes);
+        status != ExitStatus::Ok)
+        return status;
+    int before = replace ? 0 : session.count();
+
+    if (!replace) {
+        checkFreeInList(input, problems);
+        if (problems.count() > 0)
+            return problems.finish(
+                " (--replace replaces the list; --renumber-from N numbers the file's entries from N)");
+    }
+
+    ExitStatus changed = replace ? session.replaceWhole(list, before) : session.add(list);
+    if (changed != ExitStatus::Ok)
+        return changed;
+
+    const std::string report = importReport(input, plan.mode, before);
+    if (plan.dryRun == DryRun::Yes) {
+        ctx.out() << "would import " << report << " (dry run: nothing saved)\n";
+        return ExitStatus::Ok;
+    }
+    if (ExitStatus status = session.save(); status != ExitStatus::Ok)
+        return status;
+    ctx.out() << "imported " << report << '\n';
+    return ExitStatus::Ok;
+}
 
 }  // namespace
 
@@ -112,87 +239,4 @@ ExitStatus ImportCommand::run(const ParsedArguments& line, ToolContext& ctx)
         return status;
     }
     return importInput(input, plan, ctx);
-}
-
-ExitStatus ImportCommand::importInput(ChannelInput& input, const ImportPlan& plan, ToolContext& ctx)
-{
-    std::vector<TunProgDataTag>& list = input.result.entries;
-    const std::vector<std::size_t>& lines = input.result.lines;
-    if (list.empty())
-        return ctx.fail(ExitStatus::Refused, input.name + ": no channels to import");
-
-    if (plan.mode == ImportMode::Renumber) {
-        if (list.size() - 1 > static_cast<std::size_t>(INT_MAX - plan.renumberFrom))
-            return ctx.fail(ExitStatus::Refused,
-                "--renumber-from " + std::to_string(plan.renumberFrom) + ": " + entries(list.size())
-                    + " would run past the largest number");
-        for (std::size_t i = 0; i < list.size(); ++i)
-            list[i].nChannel = plan.renumberFrom + static_cast<int>(i);
-    }
-
-    ProblemLog problems(ctx, input.name);
-    // A number twice in the file: both lines named.
-    std::vector<std::size_t> order(list.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    if (!std::ranges::is_sorted(list, {}, &TunProgDataTag::nChannel))  // a file nearly always is
-        std::ranges::stable_sort(order, {}, [&](std::size_t i) { return list[i].nChannel; });
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const TunProgDataTag& entry = list[order[k]];
-        if (entry.nChannel < 1) {
-            problems.add(lines[order[k]], "channel " + std::to_string(entry.nChannel) + ": numbers start at 1");
-        } else if (k > 0 && list[order[k - 1]].nChannel == entry.nChannel) {
-            problems.add(lines[order[k]],
-                "channel " + std::to_string(entry.nChannel) + " " + quoted(entry.strName) + " is also line "
-                    + std::to_string(lines[order[k - 1]]) + "'s " + quoted(list[order[k - 1]].strName));
-        }
-    }
-    if (problems.count() > 0)
-        return problems.finish();
-
-    // --replace never reads the old list: the board is only opened, and the
-    // file's entries become the list in one call.
-    BoardSession session(ctx);
-    const bool replace = plan.mode == ImportMode::Replace;
-    if (ExitStatus status = session.open(replace ? BoardSession::Load::No : BoardSession::Load::Yes);
-        status != ExitStatus::Ok)
-        return status;
-    int before = replace ? 0 : session.count();
-
-    if (!replace) {
-        TunProgDataTag existing;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            int size = kTunProgDataSize;
-            if (DVB_GetDBProgData(list[i].nChannel, size, &existing) != DVB_OK)
-                continue;
-            problems.add(lines[i],
-                "channel " + std::to_string(list[i].nChannel) + " " + quoted(list[i].strName)
-                    + " is already in the list as " + quoted(existing.strName));
-        }
-        if (problems.count() > 0)
-            return problems.finish(
-                " (--replace replaces the list; --renumber-from N numbers the file's entries from N)");
-    }
-
-    ExitStatus changed = replace ? session.replaceWhole(list, before) : session.add(list);
-    if (changed != ExitStatus::Ok)
-        return changed;
-
-    // By iterator: minmax by value would copy every new highest record, name and all.
-    const auto [lowest, highest] = std::ranges::minmax_element(list, {}, &TunProgDataTag::nChannel);
-    std::string report = entries(list.size()) + " as " + std::to_string(lowest->nChannel);
-    if (highest->nChannel != lowest->nChannel)
-        report += " ... " + std::to_string(highest->nChannel);
-    if (replace && before > 0)
-        report += ", replacing the " + entries(static_cast<std::size_t>(before)) + " of the list";
-    if (std::string losses = describeLosses(input.result.losses); !losses.empty())
-        report += "; " + losses;
-
-    if (plan.dryRun == DryRun::Yes) {
-        ctx.out() << "would import " << report << " (dry run: nothing saved)\n";
-        return ExitStatus::Ok;
-    }
-    if (ExitStatus status = session.save(); status != ExitStatus::Ok)
-        return status;
-    ctx.out() << "imported " << report << '\n';
-    return ExitStatus::Ok;
 }

@@ -1,4 +1,4 @@
-#include "boardlib/UniqueFd.h"
+#include "platform/sys/UniqueFd.h"
 
 #include <unistd.h>
 

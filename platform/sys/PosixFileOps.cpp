@@ -1,6 +1,6 @@
-#include "boardlib/PosixFileOps.h"
+#include "platform/sys/PosixFileOps.h"
 
-#include "boardlib/UniqueFd.h"
+#include "platform/sys/UniqueFd.h"
 
 #include <cerrno>
 #include <cstdio>

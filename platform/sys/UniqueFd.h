@@ -1,6 +1,7 @@
 #pragma once
 // A file descriptor owned by one object: closed when the object goes away.
-// -1 means "no descriptor".
+// -1 means "no descriptor". Moving hands the descriptor over; copying is
+// not possible.
 
 class UniqueFd {
 public:

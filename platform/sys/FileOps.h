@@ -1,7 +1,9 @@
 #pragma once
-// The filesystem steps of writing the store, behind one small interface so
-// that tests can make any step fail. Each call behaves as its POSIX namesake
-// and reports the same way: -1 (or -1 as ssize_t) with errno set on failure.
+// The filesystem steps of an atomic replacement (see AtomicReplace), behind
+// one small interface so that tests can make any step fail or stop the
+// process before it. Each call behaves as its POSIX namesake and reports the
+// same way: -1 (or -1 as ssize_t) with errno set on failure. PosixFileOps is
+// the real filesystem.
 
 #include <sys/types.h>
 

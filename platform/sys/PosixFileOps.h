@@ -1,7 +1,7 @@
 #pragma once
 // FileOps on the real filesystem.
 
-#include "boardlib/FileOps.h"
+#include "platform/sys/FileOps.h"
 
 class PosixFileOps : public FileOps {
 public:

@@ -1,0 +1,158 @@
+// An export to a file killed at every one of its filesystem steps: a child
+// process writes the text of `export -o` through AtomicFile with a FileOps
+// that sends itself SIGKILL before step k, for k = 0, 1, ... until a write
+// runs to its end. After each kill the target must be exactly the old file
+// (or still absent) or exactly the new one, and nothing else may be beside
+// it but the killed write's own temporary file.
+
+#include "ToolTest.h"
+
+#include "platform/sys/PosixFileOps.h"
+#include "tools/AtomicFile.h"
+#include "tools/ToolContext.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The real filesystem, killed before its step number `killAt` (counting
+// from 0). Writes go out in small chunks, so a kill can fall between two
+// chunks of the file.
+class KillingFileOps : public PosixFileOps {
+public:
+    explicit KillingFileOps(int killAt) : m_killAt(killAt) {}
+
+    int createTemp(std::string& templ) override { return step(), PosixFileOps::createTemp(templ); }
+    int setMode(int fd, mode_t mode) override { return step(), PosixFileOps::setMode(fd, mode); }
+    ssize_t write(int fd, const char* data, std::size_t size) override
+    {
+        step();
+        return PosixFileOps::write(fd, data, std::min<std::size_t>(size, 1024));
+    }
+    int sync(int fd) override { return step(), PosixFileOps::sync(fd); }
+    int close(int fd) override { return step(), PosixFileOps::close(fd); }
+    int link(const std::string& from, const std::string& to) override { return step(), PosixFileOps::link(from, to); }
+    int rename(const std::string& from, const std::string& to) override
+    {
+        return step(), PosixFileOps::rename(from, to);
+    }
+    int exchange(const std::string& first, const std::string& second) override
+    {
+        return step(), PosixFileOps::exchange(first, second);
+    }
+    int setOwner(int fd, uid_t owner, gid_t group) override { return step(), PosixFileOps::setOwner(fd, owner, group); }
+    int syncFolder(const std::string& folder) override { return step(), PosixFileOps::syncFolder(folder); }
+    int remove(const std::string& path) override { return step(), PosixFileOps::remove(path); }
+
+private:
+    void step()
+    {
+        if (m_steps++ == m_killAt)
+            ::raise(SIGKILL);
+    }
+
+    int m_killAt;
+    int m_steps = 0;
+};
+
+enum class ChildEnd { Killed, Written, Failed };
+
+class ExportCrashTest : public ToolTest {
+protected:
+    // In a child: text as target through KillingFileOps(killAt).
+    static ChildEnd writeInChild(const std::string& target, const std::string& text, int killAt)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            KillingFileOps ops(killAt);
+            std::ostringstream out;
+            std::ostringstream err;
+            const ToolContext ctx(out, err, -1);
+            ::_exit(AtomicFile::write(target, text, ctx, ops) == ExitStatus::Ok ? 0 : 1);
+        }
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+            return ChildEnd::Failed;
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            return ChildEnd::Killed;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Written : ChildEnd::Failed;
+    }
+
+    // The files beside the store but the target and the store's own.
+    std::vector<std::string> othersIn(const std::string& exports) const
+    {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(exports))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::erase(names, "list.conf");
+        return names;
+    }
+};
+
+TEST_F(ExportCrashTest, AKilledExportLeavesTheOldOrTheNewFileWholeAndAtMostItsTemporaryFile)
+{
+    std::vector<TunProgDataTag> entries;
+    for (int channel = 1; channel <= 60; ++channel)
+        entries.push_back(satellite(channel, "Programme " + std::to_string(channel)));
+    writeStore(entries);
+    const std::string exports = path("exports");
+    ASSERT_EQ(::mkdir(exports.c_str(), 0755), 0);
+    const std::string target = exports + "/list.conf";
+
+    // The new text, from an export that nothing interrupts.
+    ToolResult exported = run({"export", "-o", "exports/list.conf"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::string newText = readFile(target);
+    ASSERT_GT(newText.size(), 4096u);
+    const std::regex temporary(R"(\.list\.conf\.[A-Za-z0-9]{6}(\.old)?)");
+
+    for (const bool oldFile : {true, false}) {
+        SCOPED_TRACE(oldFile ? "over an old file" : "a new file");
+        int kills = 0;
+        for (int killAt = 0;; ++killAt) {
+            SCOPED_TRACE("killed before step " + std::to_string(killAt));
+            std::filesystem::remove_all(exports);
+            ASSERT_EQ(::mkdir(exports.c_str(), 0755), 0);
+            if (oldFile) {
+                writeFile(target, "old list\n");
+                ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+            }
+            const ChildEnd end = writeInChild(target, newText, killAt);
+            ASSERT_NE(end, ChildEnd::Failed);
+
+            const bool exists = std::filesystem::exists(target);
+            const std::string text = exists ? readFile(target) : "";
+            if (exists) {
+                EXPECT_TRUE(text == newText || (oldFile && text == "old list\n"))
+                    << "a torn file of " << text.size() << " bytes";
+                struct stat info {};
+                ASSERT_EQ(::stat(target.c_str(), &info), 0);
+                if (oldFile) {
+                    EXPECT_EQ(info.st_mode & 07777, 0640u);
+                }
+            } else {
+                EXPECT_FALSE(oldFile) << "the old file is gone";
+            }
+            const std::vector<std::string> others = othersIn(exports);
+            if (end == ChildEnd::Written) {
+                EXPECT_EQ(text, newText);
+                EXPECT_EQ(others, std::vector<std::string>{});
+                break;
+            }
+            for (const std::string& name : others)
+                EXPECT_TRUE(std::regex_match(name, temporary)) << name;
+            ++kills;
+        }
+        EXPECT_GE(kills, 10) << "a write has more steps than that";
+    }
+}
+
+}  // namespace
