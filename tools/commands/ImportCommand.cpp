@@ -38,6 +38,7 @@ const SubcommandSyntax kSyntax = {
     "FILE|-",
     1,
     1,
+    OperandKind::File,
 };
 
 constexpr std::size_t kShownProblems = 20;
