@@ -81,8 +81,8 @@ _quorvel_store_files() {
 }
 
 _quorvel_store() {
-    local cur=${COMP_WORDS[COMP_CWORD]} prev= tool=${COMP_WORDS[0]}
-    [[ $tool == "~/"* ]] && tool=$HOME/${tool#\~/}
+    local cur=${COMP_WORDS[COMP_CWORD]} prev='' tool=${COMP_WORDS[0]}
+    [[ $tool == \~/* ]] && tool=$HOME/${tool#\~/}
     (( COMP_CWORD > 0 )) && prev=${COMP_WORDS[COMP_CWORD - 1]}
     # "--format=vd" comes as "--format" "=" "vd" (= breaks words).
     if [[ $cur == = ]]; then

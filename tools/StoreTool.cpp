@@ -39,7 +39,7 @@ std::string optionLabel(const OptionSyntax& option)
 }
 
 // "--completion bash|zsh": the shell completion script, for the build to
-// install. Not in --help: it is for packagers, not users.
+// install. Not in --help, which is about the subcommands.
 ExitStatus printCompletion(
     std::span<const std::string_view> args, std::span<const std::unique_ptr<Subcommand>> subcommands, ToolContext& ctx)
 {

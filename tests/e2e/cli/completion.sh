@@ -91,6 +91,9 @@ expect "diff" "store" st
 expect "diff" "backup" b
 expect "import --format vdr" "$work/scan.conf" "$work/sc"
 
+if command -v shellcheck >/dev/null; then
+  shellcheck -s bash "$work/quorvel-store.bash" || fail "shellcheck finds faults in the bash script"
+fi
 if command -v zsh >/dev/null; then
   "$store_tool" --completion zsh >"$work/_quorvel-store" || fail "--completion zsh failed"
   zsh -n "$work/_quorvel-store" || fail "the zsh script does not parse"
