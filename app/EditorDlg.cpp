@@ -65,38 +65,28 @@ void CEditorDlg::DoDataExchange(CDataExchange* pDX)
     // The ten 16-bit record fields have 32-bit members: refuse what the
     // record cannot hold instead of cutting it to its low 16 bits unseen.
     DDX_Check(pDX, IDC_22KHZ, m_b22kHz);
-    DDX_Text(pDX, IDC_AUDIOPID, m_nAudioPID);
-    DDV_MinMaxUInt(pDX, m_nAudioPID, 0, 65535);
-    DDX_Text(pDX, IDC_DATAPID, m_nDataPID);
-    DDV_MinMaxUInt(pDX, m_nDataPID, 0, 65535);
+    DDX_Text(pDX, IDC_AUDIOPID, m_nAudioPID, 0, 65535);
+    DDX_Text(pDX, IDC_DATAPID, m_nDataPID, 0, 65535);
     DDX_Text(pDX, IDC_EXTRAINFO, m_dwExtraInfo);
     DDX_Text(pDX, IDC_FEC, m_byFEC);
     DDX_Text(pDX, IDC_FREQUENCY, m_dwFrequency);
     DDX_Text(pDX, IDC_IPFILTER, m_byIPFilter);
     DDX_Text(pDX, IDC_MODULATION, m_byModulation);
     DDX_Text(pDX, IDC_NAME, m_strName);
-    DDX_Text(pDX, IDC_NWID, m_nNWID);
-    DDV_MinMaxUInt(pDX, m_nNWID, 0, 65535);
-    DDX_Text(pDX, IDC_PMTPID, m_nPMTPID);
-    DDV_MinMaxUInt(pDX, m_nPMTPID, 0, 65535);
-    DDX_Text(pDX, IDC_PROGNR, m_nProgNr);
-    DDV_MinMaxUInt(pDX, m_nProgNr, 0, 65535);
+    DDX_Text(pDX, IDC_NWID, m_nNWID, 0, 65535);
+    DDX_Text(pDX, IDC_PMTPID, m_nPMTPID, 0, 65535);
+    DDX_Text(pDX, IDC_PROGNR, m_nProgNr, 0, 65535);
     DDX_Text(pDX, IDC_PROGTYPE, m_byProgType);
     DDX_Text(pDX, IDC_RESERVED1, m_dwReserved1);
     DDX_Text(pDX, IDC_RESERVED2, m_dwReserved2);
-    DDX_Text(pDX, IDC_SERVICEID, m_nServiceID);
-    DDV_MinMaxUInt(pDX, m_nServiceID, 0, 65535);
+    DDX_Text(pDX, IDC_SERVICEID, m_nServiceID, 0, 65535);
     DDX_Text(pDX, IDC_STANDARD, m_nStandard);
-    DDX_Text(pDX, IDC_SUBTITLINGPID, m_nSubtitlingPID);
-    DDV_MinMaxUInt(pDX, m_nSubtitlingPID, 0, 65535);
+    DDX_Text(pDX, IDC_SUBTITLINGPID, m_nSubtitlingPID, 0, 65535);
     DDX_Text(pDX, IDC_SYMBOLRATE, m_dwSymbolrate);
-    DDX_Text(pDX, IDC_TSID, m_nTSID);
-    DDV_MinMaxUInt(pDX, m_nTSID, 0, 65535);
-    DDX_Text(pDX, IDC_TXTPID, m_nTxtPID);
-    DDV_MinMaxUInt(pDX, m_nTxtPID, 0, 65535);
+    DDX_Text(pDX, IDC_TSID, m_nTSID, 0, 65535);
+    DDX_Text(pDX, IDC_TXTPID, m_nTxtPID, 0, 65535);
     DDX_Check(pDX, IDC_VERTICALPOS, m_bVerticalPos);
-    DDX_Text(pDX, IDC_VIDEOPID, m_nVideoPID);
-    DDV_MinMaxUInt(pDX, m_nVideoPID, 0, 65535);
+    DDX_Text(pDX, IDC_VIDEOPID, m_nVideoPID, 0, 65535);
     DDX_Text(pDX, IDC_CHANNEL, m_nChannel);
     DDX_Text(pDX, IDC_PROGRANGE, m_strProgRange);
 }

@@ -3,9 +3,18 @@
 #include "tools/InputFile.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+// The names channelFormatFromName takes.
+constexpr std::array<std::string_view, 3> kFormatNames = {"vdr", "dvbv5", "zap"};
+
+}  // namespace
 
 const OptionSyntax kFormatOption
-    = {"format", 0, OptionValue::Required, "F", "the channel file's format: vdr, dvbv5 or zap"};
+    = {"format", 0, OptionValue::Required, "F", "the channel file's format: vdr, dvbv5 or zap", kFormatNames};
 
 namespace {
 

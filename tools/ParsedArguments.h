@@ -23,6 +23,9 @@ struct OptionSyntax {
     OptionValue value = OptionValue::None;
     std::string_view valueName;  // shown in help: "F"
     std::string_view help;       // one line
+    // The values it accepts, for shell completion ("vdr", "dvbv5", "zap");
+    // empty: any. A value named "FILE" completes file names.
+    std::span<const std::string_view> choices{};
 };
 
 class ParsedArguments {

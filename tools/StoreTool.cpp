@@ -1,5 +1,6 @@
 #include "tools/StoreTool.h"
 
+#include "tools/CompletionScript.h"
 #include "tools/SubcommandTable.h"
 
 #include <algorithm>
@@ -37,6 +38,18 @@ std::string optionLabel(const OptionSyntax& option)
     return label;
 }
 
+// "--completion bash|zsh": the shell completion script, for the build to
+// install. Not in --help, which is about the subcommands.
+ExitStatus printCompletion(
+    std::span<const std::string_view> args, std::span<const std::unique_ptr<Subcommand>> subcommands, ToolContext& ctx)
+{
+    std::optional<Shell> shell = args.size() == 1 ? shellFromName(args[0]) : std::nullopt;
+    if (!shell)
+        return ctx.usageError("", "--completion takes one shell: bash or zsh");
+    ctx.out() << completionScript(*shell, subcommands);
+    return ExitStatus::Ok;
+}
+
 }  // namespace
 
 StoreTool::StoreTool() : m_subcommands(makeSubcommands()) {}
@@ -49,7 +62,7 @@ Subcommand* StoreTool::find(std::string_view name) const noexcept
 
 void StoreTool::printHelp(ToolContext& ctx) const
 {
-    ctx.out() << "Usage: quorvel-store SUBCOMMAND [OPTIONS] [ARGUMENTS]\n"
+    ctx.out() << "usage: quorvel-store SUBCOMMAND [OPTIONS] [ARGUMENTS]\n"
                  "       quorvel-store --help | --version\n\n"
               << kOverview << "\nSubcommands:\n";
     std::size_t width = 0;
@@ -68,7 +81,7 @@ void StoreTool::printHelp(ToolContext& ctx) const
 void StoreTool::printSubcommandHelp(const Subcommand& command, ToolContext& ctx)
 {
     const SubcommandSyntax& syntax = command.syntax();
-    ctx.out() << "Usage: quorvel-store " << syntax.synopsis << "\n\n" << syntax.description << "\nOptions:\n";
+    ctx.out() << "usage: quorvel-store " << syntax.synopsis << "\n\n" << syntax.description << "\nOptions:\n";
     std::size_t width = std::string_view("-h, --help").size();
     for (const OptionSyntax& option : syntax.options)
         width = std::max(width, optionLabel(option).size());
@@ -94,6 +107,8 @@ ExitStatus StoreTool::run(std::span<const std::string_view> args, ToolContext& c
             ctx.out() << "quorvel-store " << QUORVEL_VERSION << '\n';
             return ExitStatus::Ok;
         }
+        if (first == "--completion")
+            return printCompletion(args.subspan(1), m_subcommands, ctx);
         if (first == "help") {
             if (args.size() == 1) {
                 printHelp(ctx);

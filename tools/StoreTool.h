@@ -5,6 +5,7 @@
 //   quorvel-store --help | -h          the command's help, exit 0
 //   quorvel-store --version | -V       "quorvel-store 1.0", exit 0
 //   quorvel-store help [SUBCOMMAND]    the same help texts
+//   quorvel-store --completion SHELL   bash or zsh completion (tools/CompletionScript.h)
 //   quorvel-store SUBCOMMAND [ARGS]    see tools/SubcommandTable.cpp
 //
 // A usage error (no or an unknown subcommand, a bad option, too few or too

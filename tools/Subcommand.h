@@ -15,6 +15,15 @@
 #include <span>
 #include <string_view>
 
+// What the operands name, for shell completion.
+enum class OperandKind {
+    None,
+    File,     // a file or '-'
+    Channel,  // a channel number of the store
+    Backup,   // a backup's number
+    List,     // diff's lists: store, backup[:N] or a file
+};
+
 struct SubcommandSyntax {
     std::string_view name;         // "import"
     std::string_view synopsis;     // after "quorvel-store ": "import [--dry-run] FILE|-"
@@ -24,6 +33,7 @@ struct SubcommandSyntax {
     std::string_view operandName;  // "FILE|-", in "missing FILE|-"
     std::size_t minOperands = 0;
     std::size_t maxOperands = 0;
+    OperandKind operandKind = OperandKind::None;
 };
 
 class Subcommand {

@@ -55,6 +55,12 @@ void DDX_Text(CDataExchange* pDX, int id, UINT& value)
     exchangeNumber(pDX, id, value, 0, UINT32_MAX);
 }
 
+void DDX_Text(CDataExchange* pDX, int id, UINT& value, UINT minimum, UINT maximum)
+{
+    assert(minimum <= maximum);
+    exchangeNumber(pDX, id, value, minimum, maximum);
+}
+
 void DDX_Text(CDataExchange* pDX, int id, BYTE& value)
 {
     exchangeNumber(pDX, id, value, 0, UINT8_MAX);

@@ -18,6 +18,11 @@ void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, UINT& value);
 void DDX_Text(CDataExchange* pDX, int id, BYTE& value);
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
+// A UINT member held to [minimum, maximum] (ours, for a narrower record
+// field): reading and range check in one, so that letters and a value out
+// of range get the same prompt, naming this range. DDX_Text followed by
+// DDV_MinMaxUInt would name UINT's range for letters.
+void DDX_Text(CDataExchange* pDX, int id, UINT& value, UINT minimum, UINT maximum);
 // Check boxes: 1 checked, 0 clear.
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 // Binds the wrapper to the control (its m_hWnd) in either direction.

@@ -167,6 +167,27 @@ TEST_F(FieldWidthTest, EveryNumericFieldHoldsExactlyItsWidth)
     }
 }
 
+// A 16-bit field names its own range for every text it refuses, letters and
+// values past 32 bits included, not the range of its 32-bit member.
+TEST_F(FieldWidthTest, Every16BitFieldNamesItsOwnRangeForEveryRefusal)
+{
+    const char* const refusedTexts[] = {"abc", "", "-1", "12a", "65536", "4294967295", "4294967296"};
+    for (const FormField& field : kFormFields) {
+        if (field.kind != FieldKind::Unsigned16)
+            continue;
+        for (const char* text : refusedTexts) {
+            SCOPED_TRACE(std::string(field.name) + " '" + text + "'");
+            newDialog();
+            clearBoxes();
+            script().type(field.id, text).click(kOK);
+            script().type(field.id, "1").click(kOK);
+
+            EXPECT_EQ(run(), kOK);
+            EXPECT_EQ(boxTexts(), (Boxes{kUnsigned16Prompt}));
+        }
+    }
+}
+
 struct OrderCase {
     const char* name;
     int id;

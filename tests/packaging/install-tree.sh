@@ -29,6 +29,10 @@ for file in bin/quorvel include/quorvel/board/DvbBoard.h include/quorvel/record/
 done
 if [[ -e "$root/bin/quorvel-store" ]]; then
   [[ -e "$root/share/man/man1/quorvel-store.1.gz" ]] || fail "quorvel-store without its man page"
+  grep -q '^complete -F .* quorvel-store$' "$root/share/bash-completion/completions/quorvel-store" \
+    || fail "quorvel-store without its bash completion"
+  grep -q '^#compdef quorvel-store$' "$root/share/zsh/vendor-completions/_quorvel-store" \
+    || fail "quorvel-store without its zsh completion"
   "$root/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "the installed quorvel-store --version"
 fi
 [[ -e "$libdir/quorvel/libqvbase.so" ]] || fail "the string library is not in $libdir/quorvel"

@@ -25,7 +25,7 @@ TEST_F(CommandTest, EachSubcommandHasItsHelp)
     for (std::string_view name : {"list"}) {
         ToolResult result = run({std::string(name), "--help"});
         EXPECT_EQ(result.status, 0) << name;
-        EXPECT_TRUE(result.out.starts_with("Usage: quorvel-store " + std::string(name))) << result.out;
+        EXPECT_TRUE(result.out.starts_with("usage: quorvel-store " + std::string(name))) << result.out;
         EXPECT_NE(result.out.find("Exit status:"), std::string::npos) << name;
         EXPECT_EQ(run({"help", std::string(name)}).out, result.out);
     }

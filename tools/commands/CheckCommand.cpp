@@ -33,6 +33,7 @@ const SubcommandSyntax kSyntax = {
     "",
     0,
     1,
+    OperandKind::File,
 };
 
 std::string plural(std::size_t count, std::string_view one, std::string_view many)

@@ -22,6 +22,7 @@ const SubcommandSyntax kSyntax = {
     "CHANNEL|FIRST-LAST",
     1,
     SIZE_MAX,
+    OperandKind::Channel,
 };
 
 }  // namespace

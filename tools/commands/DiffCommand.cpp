@@ -41,6 +41,7 @@ const SubcommandSyntax kSyntax = {
     "A B",
     0,
     2,
+    OperandKind::List,
 };
 
 // clang-format off

@@ -39,6 +39,7 @@ const SubcommandSyntax kSyntax = {
     "FILE|-",
     1,
     1,
+    OperandKind::File,
 };
 
 enum class ImportMode {

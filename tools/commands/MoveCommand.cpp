@@ -25,6 +25,7 @@ const SubcommandSyntax kSyntax = {
     "FROM TO",
     2,
     2,
+    OperandKind::Channel,
 };
 
 }  // namespace

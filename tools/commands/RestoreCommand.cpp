@@ -20,6 +20,7 @@ const SubcommandSyntax kSyntax = {
     "N",
     1,
     1,
+    OperandKind::Backup,
 };
 
 }  // namespace

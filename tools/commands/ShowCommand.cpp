@@ -21,6 +21,7 @@ const SubcommandSyntax kSyntax = {
     "CHANNEL",
     1,
     1,
+    OperandKind::Channel,
 };
 
 std::string number(unsigned long value)

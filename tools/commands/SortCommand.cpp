@@ -7,8 +7,11 @@
 
 namespace {
 
+// The names sortKeyFromName takes.
+constexpr std::array<std::string_view, 4> kSortKeys = {"name", "frequency", "service", "system"};
+
 const std::array kOptions = std::to_array<OptionSyntax>({
-    {"by", 0, OptionValue::Required, "KEY", "name, frequency, service or system"},
+    {"by", 0, OptionValue::Required, "KEY", "name, frequency, service or system", kSortKeys},
     {"reverse", 0, OptionValue::None, "", "descending order (equal keys still keep their order)"},
     kFromOption,
     kStepOption,

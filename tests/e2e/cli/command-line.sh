@@ -28,7 +28,8 @@ for option in --help -h; do
   [[ $status -eq 0 ]] || fail "$option: exit status $status"
   [[ ! -s "$work/err" ]] || fail "$option wrote to standard error"
   for needed in 'usage: quorvel' QUORVEL_UI DBDVBX_STORE '~/.local/share/quorvel/programs.tsv' \
-                'XDG_DATA_HOME' 'quorvel(1)' 'quorvel-store(5)' '--version'; do
+                'XDG_DATA_HOME' 'quorvel(1)' 'quorvel-store(5)' '--version' \
+                'quorvel-store import' 'quorvel-store export -o' '/dev/dvb' '/var/lib/vdr'; do
     grep -Fq -- "$needed" "$work/out" || fail "$option does not mention $needed"
   done
 done
