@@ -8,6 +8,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/terminal/TerminalBackendFactory.h"
+#include "platform/classlib/ResourceLookup.h"
 #include "platform/window/DialogHost.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -59,9 +61,11 @@ int showLongBox(Backend& backend)
 int main(int argc, char** argv)
 {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    std::unique_ptr<Backend> backend = createTerminalBackend(BackendContext{"terminal_probe"});
-    if (!backend)
+    BackendStart start = createTerminalBackend(BackendContext{"terminal_probe"});
+    auto* const started = std::get_if<std::unique_ptr<Backend>>(&start);
+    if (started == nullptr)
         return 1;
+    Backend* const backend = started->get();
     if (mode == "throw")
         return throwFromCommand(*backend);
     if (mode == "box")
