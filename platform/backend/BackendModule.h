@@ -1,9 +1,9 @@
 #pragma once
 // A backend built as a module of its own (a shared object that the executable
 // loads with dlopen), so that the libraries it draws with are mapped only in
-// a process that uses it. The module links the window model and the string
-// library, which the executable has loaded already, so both sides share one
-// copy of each.
+// a process that uses it. The module links the window model (a shared
+// library), which the executable has loaded already, so both sides share one
+// copy of it.
 //
 // A module exports two functions with C linkage, of the types below, and
 // nothing else. Neither may exit the process or write to standard output.
