@@ -18,9 +18,10 @@ using BackendModuleCreate = void(const BackendContext& context, BackendStart& st
 
 // Where a module and its two functions are found.
 struct BackendModuleName {
-    // The shared object's file name ("libqvdesktop.so"), looked up as dlopen
-    // looks it up: through the executable's RUNPATH, which names the folder
-    // of the program's private libraries.
+    // The shared object's file name ("libqvdesktop.so"), looked up as the
+    // executable's own libraries are (LD_LIBRARY_PATH, then its RUNPATH,
+    // which names the folder of the program's private libraries, then the
+    // system's folders), absolute folders only.
     const char* file;
     const char* available;  // the BackendModuleAvailable function's symbol
     const char* create;     // the BackendModuleCreate function's symbol
