@@ -8,7 +8,9 @@
 // factory function has the shape of BackendOption::create (BackendChoice.h)
 // and is listed by the executable beside the others.
 
+#include <memory>
 #include <string>
+#include <variant>
 
 class DialogWindow;
 class MessageBoxWindow;
@@ -44,3 +46,12 @@ public:
 protected:
     Backend() = default;
 };
+
+// Why a screen could not start: one line for standard error, without the
+// program's name ("standard input and output are not a terminal").
+struct BackendFailure {
+    std::string reason;
+};
+
+// What a backend's factory gives: the backend (never null), or why not.
+using BackendStart = std::variant<std::unique_ptr<Backend>, BackendFailure>;

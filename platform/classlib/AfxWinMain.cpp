@@ -5,8 +5,12 @@
 #include "platform/classlib/AfxBackend.h"
 #include "platform/classlib/CWinApp.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -54,11 +58,14 @@ int AfxWinMain(int argc, char** argv, std::span<const BackendOption> backends)
         return 1;
     }
     const BackendOption* option = std::get<const BackendOption*>(choice);
-    std::unique_ptr<Backend> screen = option->create(BackendContext{AfxGetAppName()});
-    if (!screen) {
-        std::fprintf(stderr, "%s: the %s screen could not be started\n", AfxGetAppName(), option->name);
+    BackendStart start = option->create(BackendContext{AfxGetAppName()});
+    if (const auto* failure = std::get_if<BackendFailure>(&start)) {
+        std::fprintf(stderr, "%s: the %s screen could not be started: %s\n", AfxGetAppName(), option->name,
+            failure->reason.c_str());
         return 1;
     }
+    const std::unique_ptr<Backend> screen = std::move(std::get<std::unique_ptr<Backend>>(start));
+    assert(screen && "a backend factory gives a backend or a failure, never null");
 
     WatchedBackend backend(*screen);
     AfxSetBackend(&backend);

@@ -3,8 +3,8 @@
 #include "platform/backend/Backend.h"
 #include "platform/classlib/AfxBackend.h"
 #include "platform/classlib/CDataExchange.h"
+#include "platform/classlib/ResourceLookup.h"
 #include "platform/window/DialogWindow.h"
-#include "platform/window/Resource.h"
 
 #include <cassert>
 

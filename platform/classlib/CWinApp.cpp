@@ -1,6 +1,6 @@
 #include "platform/classlib/CWinApp.h"
 
-#include "platform/window/Resource.h"
+#include "platform/classlib/ResourceLookup.h"
 
 #include <cassert>
 

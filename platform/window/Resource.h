@@ -1,7 +1,8 @@
 #pragma once
 // The shapes of the program's resources: dialog templates, icon groups and
 // accelerator tables, all plain data. res/ provides the one table of them
-// (AfxGetResourceTable), as an executable's linked-in resources would.
+// (AfxGetResourceTable), as an executable's linked-in resources would; the
+// class library looks resources up in it (platform/classlib/ResourceLookup.h).
 
 #include "platform/base/WinTypes.h"
 #include "platform/window/Key.h"
@@ -85,12 +86,9 @@ struct ResourceTable {
     std::span<const AcceleratorTable> accelerators;
 };
 
-// Defined by res/.
+// Defined by res/, in the executable: the window model itself never calls
+// it, since it is a shared library that a loaded backend uses too.
 const ResourceTable& AfxGetResourceTable();
-
-const DialogTemplate* AfxFindDialogTemplate(int id);
-const IconGroup* AfxFindIconGroup(int id);
-std::span<const Accelerator> AfxFindAccelerators(int id);
 
 // An icon handle is its group; these convert both ways.
 HICON AfxIconHandle(const IconGroup* group);

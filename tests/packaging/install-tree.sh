@@ -35,15 +35,17 @@ if [[ -e "$root/bin/quorvel-store" ]]; then
     || fail "quorvel-store without its zsh completion"
   "$root/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "the installed quorvel-store --version"
 fi
-[[ -e "$libdir/quorvel/libqvbase.so" ]] || fail "the string library is not in $libdir/quorvel"
+for private in libqvbase.so libqvwindow.so libqvdesktop.so; do
+  [[ -e "$libdir/quorvel/$private" ]] || fail "$private is not in $libdir/quorvel"
+  [[ ! -e "$libdir/$private" ]] || fail "$private is public"
+done
 [[ -e "$libdir/pkgconfig/dbdvbx.pc" ]] || fail "no dbdvbx.pc"
 ls "$root"/share/metainfo/*.metainfo.xml >/dev/null || fail "no metainfo"
-[[ ! -e "$libdir/libqvbase.so" ]] || fail "the string library is public"
 
 readelf -d "$libdir/libdbdvbx.so.1" | grep -Fq 'Library soname: [libdbdvbx.so.1]' || fail "SONAME is not libdbdvbx.so.1"
 [[ $(readlink "$libdir/libdbdvbx.so.1") =~ ^libdbdvbx\.so\.1\.[0-9]+\.[0-9]+$ ]] || fail "libdbdvbx.so.1 is not a link to the versioned file"
 # No RPATH may name a folder of the build or the staging prefix.
-for elf in "$root/bin/quorvel" "$libdir/libdbdvbx.so.1" "$libdir/quorvel/libqvbase.so"; do
+for elf in "$root/bin/quorvel" "$libdir/libdbdvbx.so.1" "$libdir"/quorvel/*.so; do
   runpath=$(readelf -d "$elf" | sed -n 's/.*R\(UN\)\?PATH.*\[\(.*\)\]/\2/p')
   [[ -z "$runpath" || "$runpath" =~ ^(\$ORIGIN[^:]*)(:\$ORIGIN[^:]*)*$ ]] || fail "$elf: RUNPATH $runpath is not relative to \$ORIGIN"
 done
@@ -61,4 +63,5 @@ grep -q $'^7\tKanal \xc3\x9c\\\\tsieben\t11836500\t' "$work/client.tsv" || fail 
 # The moved editor: one scripted session, and its version.
 "$root/bin/quorvel" --version | grep -q '^quorvel ' || fail "the installed quorvel --version"
 bash "$here/scripted-session.sh" "$root/bin/quorvel" || fail "the installed quorvel's scripted session"
+bash "$here/desktop-module.sh" "$root/bin/quorvel" || fail "the installed quorvel's desktop module"
 echo "install tree: ok"

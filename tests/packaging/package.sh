@@ -48,6 +48,7 @@ session)
   [[ -x "$root/usr/bin/quorvel" ]] || fail "no usr/bin/quorvel in the package"
   "$root/usr/bin/quorvel" --version | grep -q '^quorvel ' || fail "quorvel --version from the package"
   bash "$here/scripted-session.sh" "$root/usr/bin/quorvel" || fail "the packaged quorvel's session"
+  bash "$here/desktop-module.sh" "$root/usr/bin/quorvel" || fail "the packaged quorvel's desktop module"
   if [[ -e "$root/usr/bin/quorvel-store" || "${3:-}" == with-store ]]; then
     "$root/usr/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "quorvel-store --version from the package"
   fi

@@ -44,11 +44,11 @@ public:
     }
 };
 
-std::unique_ptr<Backend> createProbe(const BackendContext& context)
+BackendStart createProbe(const BackendContext& context)
 {
     g_createdWithTitle = context.appTitle;
     if (g_startFails)
-        return nullptr;
+        return BackendFailure{"the probe refuses"};
     return std::make_unique<ProbeBackend>();
 }
 
@@ -99,10 +99,13 @@ TEST(AfxWinMain, ExitStatusSaysWhetherAnyModalLoopLostItsInput)
     }
 }
 
-TEST(AfxWinMain, AScreenThatCannotStartExitsWithOne)
+TEST(AfxWinMain, AScreenThatCannotStartExitsWithOneSayingWhy)
 {
     g_startFails = true;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(runMain(), 1);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(), "probe: the probe screen could not be started: the probe refuses\n");
     g_startFails = false;
 }
 

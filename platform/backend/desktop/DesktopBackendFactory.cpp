@@ -6,7 +6,9 @@
 
 #include <X11/Xlib.h>
 
-bool desktopDisplayAvailable()
+#include <string>
+
+extern "C" bool qvDesktopAvailable()
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -15,10 +17,12 @@ bool desktopDisplayAvailable()
     return true;
 }
 
-std::unique_ptr<Backend> createDesktopBackend(const BackendContext& context)
+extern "C" void qvDesktopCreate(const BackendContext& context, BackendStart& start)
 {
     auto display = DisplayConnection::open(context.appTitle);
-    if (!display)
-        return nullptr;
-    return std::make_unique<DesktopBackend>(std::move(display), context.appTitle);
+    if (!display) {
+        start = BackendFailure{"cannot open the X display \"" + std::string(XDisplayName(nullptr)) + "\""};
+        return;
+    }
+    start = std::make_unique<DesktopBackend>(std::move(display), context.appTitle);
 }

@@ -13,7 +13,6 @@ public:
     // align: FLTK alignment inside the widget, e.g. FL_ALIGN_LEFT | FL_ALIGN_TOP.
     TextLabel(int x, int y, int w, int h, Fl_Align align);
 
-    const std::string& text() const { return m_text; }
     // Replaces the text and redraws what the old text covered.
     void setText(std::string_view text);
 

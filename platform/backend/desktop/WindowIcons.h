@@ -21,9 +21,6 @@ public:
     WindowIcons(const WindowIcons&) = delete;
     WindowIcons& operator=(const WindowIcons&) = delete;
 
-    bool empty() const { return m_images.empty(); }
-    std::size_t count() const { return m_images.size(); }
-
     // Hands the images to the window; call before it is shown. FLTK copies them.
     void applyTo(Fl_Window& window) const;
 

@@ -19,7 +19,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> createHeadlessBackend(const BackendContext& /*context*/)
+BackendStart createHeadlessBackend(const BackendContext& /*context*/)
 {
     return std::make_unique<ScriptedHeadlessBackend>();
 }

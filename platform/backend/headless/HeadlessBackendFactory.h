@@ -2,9 +2,7 @@
 // The one file that creates the headless backend for the scripted mode: its
 // actions come from standard input, its report goes to standard output.
 
-#include <memory>
+#include "platform/backend/Backend.h"
 
-class Backend;
-struct BackendContext;
-
-std::unique_ptr<Backend> createHeadlessBackend(const BackendContext& context);
+// Always starts.
+BackendStart createHeadlessBackend(const BackendContext& context);

@@ -22,7 +22,6 @@ public:
     QueueScript& key(Key key, unsigned modifiers = ModNone);
     QueueScript& closeRequest();
 
-    bool empty() const { return m_steps.empty(); }
     bool runNext(DialogWindow& dialog) override;
 
 private:

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -35,6 +36,50 @@ const char* iconName(MessageIcon icon)
         return "warning";
     }
     return "?";
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+struct Unescaped {
+    char byte;
+    std::size_t length;  // of the escape in the text, backslash included
+};
+
+// The escape that starts at text[at], if one does: \t \n \r \\ \" or \xHH.
+std::optional<Unescaped> escapeAt(std::string_view text, std::size_t at)
+{
+    if (text[at] != '\\' || at + 1 >= text.size())
+        return std::nullopt;
+    switch (text[at + 1]) {
+    case 't':
+        return Unescaped{'\t', 2};
+    case 'n':
+        return Unescaped{'\n', 2};
+    case 'r':
+        return Unescaped{'\r', 2};
+    case '\\':
+    case '"':
+        return Unescaped{text[at + 1], 2};
+    case 'x':
+        if (at + 3 < text.size()) {
+            const int high = hexDigit(text[at + 2]);
+            const int low = hexDigit(text[at + 3]);
+            if (high >= 0 && low >= 0)
+                return Unescaped{static_cast<char>(high * 16 + low), 4};
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 // Splits "word rest" at the first blank; rest keeps everything after that blank.
@@ -208,32 +253,16 @@ std::string StreamScript::unescape(std::string_view text)
 {
     // Every escape that quote() writes is undone, so that a text copied from
     // a state dump types back the same bytes. Anything else stays as it is.
-    const auto hexDigit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string plain;
     plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char next = text[i + 1];
-            if (next == 't' || next == 'n' || next == 'r' || next == '\\' || next == '"') {
-                plain += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-                ++i;
-                continue;
-            }
-            if (next == 'x' && i + 3 < text.size() && hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
-                plain += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
-                i += 3;
-                continue;
-            }
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::optional<Unescaped> escape = escapeAt(text, i)) {
+            plain += escape->byte;
+            i += escape->length;
+        } else {
+            plain += text[i];
+            ++i;
         }
-        plain += text[i];
     }
     return plain;
 }

@@ -81,7 +81,12 @@ LoopEnd TerminalBackend::runDialog(DialogWindow& dialog)
         if (m_session->state() == CursesSession::State::Ended)
             return dialog.ended() ? LoopEnd::Ended : LoopEnd::InputLost;
     }
-    m_session->suspend();
+    // The outermost dialog gives the terminal back; a dialog run from a
+    // command returns to the one below, whose loop paints it afresh.
+    if (m_dialogs == 1)
+        m_session->suspend();
+    else
+        m_painter.forgetViewState();
     return LoopEnd::Ended;
 }
 

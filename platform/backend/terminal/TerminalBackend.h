@@ -16,7 +16,8 @@
 // at once (the session ends); runDialog then returns InputLost, and every
 // message box (an open one included) returns InputLost at once, dismissed. An exception from a command gives
 // the terminal back before it leaves; the next loop takes it again.
-// When the dialog ends the terminal is given back too, until the next loop.
+// When the outermost dialog ends the terminal is given back too, until the
+// next loop; a dialog run from a command of another returns to that one.
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/terminal/CursesSession.h"

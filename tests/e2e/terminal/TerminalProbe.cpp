@@ -5,9 +5,15 @@
 //                          given back all the same.
 //   terminal_probe box     one long message box without an owner, which
 //                          has to wrap its text; status 0 once dismissed.
+//   terminal_probe nested  the editor's dialog template, whose Open Board
+//                          command runs a second dialog (its name field
+//                          says "second dialog") over the first; OK ends
+//                          the dialog it is pressed in, and the first
+//                          one's focus is on OK once the second ended.
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/terminal/TerminalBackendFactory.h"
+#include "platform/classlib/ResourceLookup.h"
 #include "platform/window/DialogHost.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
@@ -15,8 +21,10 @@
 #include "res/resource.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -47,6 +55,50 @@ int throwFromCommand(Backend& backend)
     return backend.runDialog(dialog) == LoopEnd::Ended ? 0 : 2;
 }
 
+enum class Nesting { Outermost, Inner };
+
+// Ends its dialog on OK; the outermost one runs a second dialog on Open Board.
+class NestingHost : public DialogHost {
+public:
+    NestingHost(Backend& backend, Nesting nesting, std::string_view name)
+        : m_backend(backend),
+          m_nesting(nesting),
+          m_dialog(*AfxFindDialogTemplate(IDD_EDITOR_DIALOG), AfxFindAccelerators(IDD_EDITOR_DIALOG), *this)
+    {
+        m_dialog.control(IDC_NAME)->setText(name);
+        m_dialog.setFocus(m_dialog.control(nesting == Nesting::Outermost ? IDC_OPENBOARD : static_cast<int>(IDOK)));
+    }
+
+    LoopEnd run() { return m_backend.runDialog(m_dialog); }
+    // How the second dialog's loop ended, once it ran.
+    std::optional<LoopEnd> innerEnd() const { return m_innerEnd; }
+
+    void hostCommand(UINT id) override
+    {
+        if (id == IDOK) {
+            m_dialog.end(static_cast<int>(IDOK));
+        } else if (id == static_cast<UINT>(IDC_OPENBOARD) && m_nesting == Nesting::Outermost) {
+            NestingHost inner(m_backend, Nesting::Inner, "second dialog");
+            m_innerEnd = inner.run();
+            m_dialog.setFocus(m_dialog.control(static_cast<int>(IDOK)));
+        }
+    }
+    void hostPaint() override {}
+
+private:
+    Backend& m_backend;
+    Nesting m_nesting;
+    DialogWindow m_dialog;
+    std::optional<LoopEnd> m_innerEnd;
+};
+
+int runNested(Backend& backend)
+{
+    NestingHost outer(backend, Nesting::Outermost, "first dialog");
+    const LoopEnd end = outer.run();
+    return end == LoopEnd::Ended && outer.innerEnd() == LoopEnd::Ended ? 0 : 4;
+}
+
 int showLongBox(Backend& backend)
 {
     MessageBoxWindow box("Probe", kLongText, MB_OK);
@@ -59,12 +111,16 @@ int showLongBox(Backend& backend)
 int main(int argc, char** argv)
 {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    std::unique_ptr<Backend> backend = createTerminalBackend(BackendContext{"terminal_probe"});
-    if (!backend)
+    BackendStart start = createTerminalBackend(BackendContext{"terminal_probe"});
+    auto* const started = std::get_if<std::unique_ptr<Backend>>(&start);
+    if (started == nullptr)
         return 1;
+    Backend* const backend = started->get();
     if (mode == "throw")
         return throwFromCommand(*backend);
     if (mode == "box")
         return showLongBox(*backend);
+    if (mode == "nested")
+        return runNested(*backend);
     return 1;
 }
