@@ -150,39 +150,3 @@ std::string_view StoreWriter::next() noexcept
     }
     return std::string_view(begin, static_cast<std::size_t>(out - begin));
 }
-
-void StoreWriter::Text::reserveMore(std::size_t more)
-{
-    if (capacity - size >= more)
-        return;
-    const std::size_t larger = std::max(capacity * 2, size + more);
-    std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(larger);
-    if (size != 0)
-        std::memcpy(grown.get(), bytes.get(), size);
-    bytes = std::move(grown);
-    capacity = larger;
-}
-
-void StoreWriter::appendHeader(Text& text)
-{
-    const std::string_view header = StoreFormat::header();
-    text.reserveMore(header.size() + 1);
-    std::memcpy(text.bytes.get() + text.size, header.data(), header.size());
-    text.size += header.size();
-    text.bytes[text.size++] = '\n';
-}
-
-void StoreWriter::appendLines(ProgramList::const_iterator from, ProgramList::const_iterator to, Text& text)
-{
-    for (; from != to; ++from) {
-        const ProgramList::Entry entry = *from;
-        // An escaped name takes at most twice its size.
-        text.reserveMore(kMaxHead + kMaxTail + 2 * entry.name.size());
-        char* out = text.bytes.get() + text.size;
-        out = writeHead(out, entry.channel);
-        std::size_t done = 0;
-        out = StoreFormat::escapeName(entry.name, done, out, text.bytes.get() + text.capacity);
-        out = writeTail(out, entry.fields);
-        text.size = static_cast<std::size_t>(out - text.bytes.get());
-    }
-}
