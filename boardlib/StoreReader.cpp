@@ -183,8 +183,11 @@ std::optional<ProgramList> StoreReader::finish()
     return std::move(m_list);
 }
 
-bool StoreReader::readLine(const char*& p)
+bool StoreReader::readLine(const char*& at)
 {
+    // A copy of its own, kept in a register: stored through the reference,
+    // it would go to memory at every byte, since the bytes read could be it.
+    const char* p = at;
     int channel = 0;
     if (!readNumber<INT_MAX>(p, channel, '\t') || channel < 1)
         return false;
@@ -214,6 +217,7 @@ bool StoreReader::readLine(const char*& p)
         && readField(p, f.audioPid) && readField(p, f.pmtPid) && readField(p, f.txtPid) && readField(p, f.subtitlingPid)
         && readField(p, f.dataPid) && readField(p, f.ipFilter) && readField(p, f.reserved1)
         && readNumber<UINT32_MAX>(p, f.reserved2, '\n');
+    at = p;
     return ok && m_list.append(channel, f, name) == ProgramList::InsertOutcome::Inserted;
 }
 

@@ -25,12 +25,13 @@ constexpr std::array<char, 200> kPairs = [] {
     return pairs;
 }();
 
+// Counted, not looped: the lengths of the fields vary line by line, and a
+// loop's exit would be mispredicted on most of them.
 inline unsigned digitCount(std::uint32_t value) noexcept
 {
-    unsigned count = 1;
-    for (std::uint32_t bound = 10; count < 10 && value >= bound; bound *= 10)
-        ++count;
-    return count;
+    return 1 + unsigned{value >= 10} + unsigned{value >= 100} + unsigned{value >= 1000} + unsigned{value >= 10000}
+    + unsigned{value >= 100000} + unsigned{value >= 1000000} + unsigned{value >= 10000000}
+    + unsigned{value >= 100000000} + unsigned{value >= 1000000000};
 }
 
 // Most fields are a digit or two: those take the short way.
