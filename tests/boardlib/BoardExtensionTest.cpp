@@ -201,7 +201,9 @@ TEST_F(BoardExtensionTest, ReplaceOnABoardNotLoadedCountsTheStoresLinesUnread)
     // row taken off.
     const std::string lines = std::string(kStoreHeader) + "1\tone\n2\ttwo\n";
     const std::string unfinished = "3\tno line break at the end";
-    for (const std::string& text : {lines, lines + unfinished, lines + "\n\n" + unfinished, std::string("x")}) {
+    std::string withBlankLines = lines + "\n\n";
+    withBlankLines += unfinished;
+    for (const std::string& text : {lines, lines + unfinished, withBlankLines, std::string("x")}) {
         SCOPED_TRACE(text);
         writeFile(storePath(), text);
         ASSERT_EQ(DVB_OpenBoard(nullptr), DVB_OK);
