@@ -3,11 +3,10 @@
 //
 // The entries lie in channel order in blocks of at most kBlockSize. A block
 // is one allocation of its own: its channels in one array and the entries
-// (fields and name) in a second, in the same order. A
-// name of up to kInlineName bytes lies in its entry; a longer one in the
-// block's name storage. The directory is two arrays: each block's lowest
-// channel (a few kilobytes of ints, searched without branches) and a pointer
-// to each block.
+// (fields and name) in a second, in the same order. A name of up to
+// kInlineName bytes lies in its entry; a longer one in the block's name
+// storage. The directory is two arrays: each block's lowest channel (a few
+// kilobytes of ints, searched without branches) and a pointer to each block.
 //
 // A lookup is a binary search of the directory, then one look at the block:
 // where the block's channels run without gaps (as they mostly do), the
