@@ -5,7 +5,6 @@
 #include "boardlib/StoreBackups.h"
 #include "boardlib/StoreFile.h"
 #include "boardlib/StoreNames.h"
-#include "boardlib/StoreParallelWriter.h"
 #include "boardlib/StoreReader.h"
 #include "boardlib/StoreWriter.h"
 #include "record/TunProgDataTag.h"
@@ -15,83 +14,8 @@
 #include <cstring>
 #include <span>
 #include <sys/stat.h>
-#include <thread>
 #include <utility>
 #include <vector>
-
-namespace {
-
-// A list of more blocks than this is formatted on worker threads while it is
-// written; a smaller one is done before the threads would have started.
-constexpr std::size_t kParallelBlocks = 8 * StoreParallelWriter::kBlocksPerChunk;
-// Formatting keeps up with writing with about five threads.
-constexpr unsigned kMostFormatWorkers = 5;
-
-StoreFile::WriteOutcome writeList(StoreFile& file, const StoreLocation& location, const ProgramList& list)
-{
-    if (list.blockCount() > kParallelBlocks) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        StoreParallelWriter writer(list, cores > 1 ? std::min(kMostFormatWorkers, cores - 1) : 0);
-        return file.replace(location, writer);
-    }
-    StoreWriter writer(list);
-    return file.replace(location, writer);
-}
-
-// Reading threads: each range is at least StoreFile::kMinRangeBytes.
-constexpr unsigned kMostReadThreads = 6;
-
-std::size_t readThreads()
-{
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostReadThreads);
-}
-
-// Adds later's entries to list, as a reading of both in order would: a
-// channel in both is a fault (false). Throws std::bad_alloc.
-bool joinLists(ProgramList& list, ProgramList& later)
-{
-    if (list.empty() || later.empty() || later.lowestChannel() > list.highestChannel()) {
-        list.appendAll(later);
-        return true;
-    }
-    // Out of order across the ranges (the reader accepts any order).
-    for (const ProgramList::Entry entry : later) {
-        if (list.insert(entry.channel, entry.fields, entry.name) != ProgramList::InsertOutcome::Inserted)
-            return false;
-    }
-    return true;
-}
-
-// Reads a store in up to readThreads() ranges at once, each into a list of
-// its own, and joins the lists in order: true and the list when every range
-// was read and joined cleanly, false (and no list) otherwise. The lists
-// share their storage, so that the joined one has large slabs. Throws
-// std::bad_alloc.
-bool readRanges(const std::string& path, std::optional<ProgramList>& list)
-{
-    const std::size_t ranges = readThreads();
-    std::vector<StoreReader> readers;
-    readers.reserve(ranges);
-    ProgramList storage;
-    readers.emplace_back(StoreReader::Start::Header, storage.sibling());
-    while (readers.size() < ranges)
-        readers.emplace_back(StoreReader::Start::Entries, storage.sibling());
-    std::vector<StoreFile::Sink*> sinks;
-    sinks.reserve(readers.size());
-    for (StoreReader& reader : readers)
-        sinks.push_back(&reader);
-    if (StoreFile::read(path, sinks) != StoreFile::ReadOutcome::Read)
-        return false;
-    list = readers[0].finish();
-    for (std::size_t k = 1; list && k < readers.size(); ++k) {
-        std::optional<ProgramList> later = readers[k].finish();
-        if (!later || !joinLists(*list, *later))
-            list.reset();
-    }
-    return list.has_value();
-}
-
-}  // namespace
 
 DVBErrReturn Board::open(HWND /*window*/)
 {
@@ -201,11 +125,6 @@ DVBErrReturn Board::loadExisting(const std::string& path)
 
 DVBErrReturn Board::readList(const std::string& path, std::optional<ProgramList>& list, StoreFault* fault) const
 {
-    // A large store is read in ranges at once. Where that finds anything
-    // amiss the store is read again in one piece, so that the code, line and
-    // reason reported are those of the first fault a single reading meets.
-    if (readRanges(path, list))
-        return DVB_OK;
     StoreReader reader;
     StoreFault found;
     DVBErrReturn code = DVB_OK;
@@ -252,7 +171,8 @@ DVBErrReturn Board::writeStore(const ProgramList& list)
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
     StoreFile file(m_ops, m_backupLimit);
-    return writeList(file, *m_location, list) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+    StoreWriter writer(list);
+    return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
 }
 
 DVBErrReturn Board::count(int* count, int* highest) const noexcept
@@ -339,8 +259,7 @@ DVBErrReturn Board::buildList(int size, const TunProgDataTag* records, int count
         return DVB_ERR_BAD_SIZE;
     if (count < 0 || (count > 0 && !records))
         return DVB_ERR_BAD_ARGUMENT;
-    ListBuilder builder;
-    return builder.build(std::span(records, static_cast<std::size_t>(count)), list);
+    return ListBuilder::build(std::span(records, static_cast<std::size_t>(count)), list);
 }
 
 DVBErrReturn Board::setMany(int size, const TunProgDataTag* records, int count)
@@ -408,18 +327,10 @@ DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, 
     if (replaced && m_state == State::Loaded) {
         *replaced = static_cast<int>(m_list.size());
     } else if (replaced) {
-        // A large store is counted in ranges at once, as it is read.
-        std::vector<LineCounter> counters(readThreads());
-        std::vector<StoreFile::Sink*> sinks;
-        sinks.reserve(counters.size());
-        for (LineCounter& counter : counters)
-            sinks.push_back(&counter);
-        long long lines = 0;
-        switch (StoreFile::read(m_location->storePath(), sinks)) {
+        LineCounter counter;
+        switch (StoreFile::read(m_location->storePath(), counter)) {
         case StoreFile::ReadOutcome::Read:
-            for (const LineCounter& counter : counters)
-                lines += counter.lines();
-            *replaced = static_cast<int>(std::clamp<long long>(lines - 1, 0, INT_MAX));
+            *replaced = static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
             break;
         case StoreFile::ReadOutcome::Missing:
         case StoreFile::ReadOutcome::Empty:

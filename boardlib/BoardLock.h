@@ -38,7 +38,6 @@ public:
     // released first.
     Outcome acquire(const std::string& lockPath) noexcept;
     void release() noexcept;
-    bool isHeld() const noexcept { return m_fd.isOpen(); }
 
 private:
     UniqueFd m_fd;

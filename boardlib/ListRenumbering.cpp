@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
-namespace ListRenumbering {
+namespace {
 
-DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::span<const int> newChannels,
-    std::optional<ProgramList>& result)
+using Move = std::pair<int, int>;              // channel, new number
+using Placed = std::pair<int, std::uint32_t>;  // new number, index into the kept entries
+
+// The moves in channel order: DVB_ERR_BAD_CHANNEL for a channel below 1 or
+// a negative new number, DVB_ERR_BAD_ARGUMENT for a channel given twice.
+DVBErrReturn sortedMoves(std::span<const int> channels, std::span<const int> newChannels, std::vector<Move>& moves)
 {
-    assert(channels.size() == newChannels.size() && "one new number per channel");
-    std::vector<std::pair<int, int>> moves;  // channel, new number
     moves.reserve(channels.size());
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (channels[i] < 1 || newChannels[i] < 0)
@@ -23,13 +25,17 @@ DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::
     // Callers usually list the channels in ascending order already.
     if (!std::ranges::is_sorted(moves))
         std::ranges::sort(moves);
-    if (std::ranges::adjacent_find(moves, {}, &std::pair<int, int>::first) != moves.end())
+    if (std::ranges::adjacent_find(moves, {}, &Move::first) != moves.end())
         return DVB_ERR_BAD_ARGUMENT;
+    return DVB_OK;
+}
 
-    // One walk over the list beside the moves: each kept entry with its new
-    // number and its position in the walk.
-    std::vector<ProgramList::Entry> kept;
-    std::vector<std::pair<int, std::uint32_t>> order;  // new number, index into kept
+// One walk over the list beside the moves: each kept entry with its new
+// number and its position in the walk. DVB_ERR_NO_SUCH_CHANNEL for a move
+// whose channel no entry has.
+DVBErrReturn walk(const ProgramList& list, const std::vector<Move>& moves, std::vector<ProgramList::Entry>& kept,
+    std::vector<Placed>& order)
+{
     kept.reserve(list.size());
     order.reserve(list.size());
     auto move = moves.begin();
@@ -44,11 +50,34 @@ DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::
         order.emplace_back(number, static_cast<std::uint32_t>(kept.size()));
         kept.push_back(entry);
     }
-    if (move != moves.end())
-        return DVB_ERR_NO_SUCH_CHANNEL;
-    ProgramList renumbered;
-    auto append
-        = [&](int number, std::uint32_t index) { renumbered.append(number, kept[index].fields, kept[index].name); };
+    return move == moves.end() ? DVB_OK : DVB_ERR_NO_SUCH_CHANNEL;
+}
+
+// Numbers close together (a sort renumbers 1, 2, 3 ...): each entry goes
+// straight to its place in a table over [lowest, lowest + range), O(n).
+// DVB_ERR_CHANNEL_IN_USE for a number twice.
+DVBErrReturn placeByTable(const std::vector<Placed>& order, int lowest, std::size_t range,
+    const std::vector<ProgramList::Entry>& kept, ProgramList& renumbered)
+{
+    constexpr std::uint32_t kFree = UINT32_MAX;
+    std::vector<std::uint32_t> place(range, kFree);
+    for (const auto& [number, index] : order) {
+        std::uint32_t& slot = place[static_cast<std::size_t>(number - lowest)];
+        if (slot != kFree)
+            return DVB_ERR_CHANNEL_IN_USE;
+        slot = index;
+    }
+    for (std::size_t k = 0; k < range; ++k) {
+        if (place[k] != kFree)
+            renumbered.append(lowest + static_cast<int>(k), kept[place[k]].fields, kept[place[k]].name);
+    }
+    return DVB_OK;
+}
+
+// The kept entries under their new numbers, in ascending order.
+// DVB_ERR_CHANNEL_IN_USE for a number twice.
+DVBErrReturn build(std::vector<Placed>& order, const std::vector<ProgramList::Entry>& kept, ProgramList& renumbered)
+{
     // The span of the new numbers (the empty list counts as sorted below).
     int lowest = INT_MAX;
     int highest = 0;
@@ -56,34 +85,37 @@ DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::
         lowest = std::min(lowest, number);
         highest = std::max(highest, number);
     }
+    const bool sorted = std::ranges::is_sorted(order);
     const std::size_t range = order.empty() ? 0 : static_cast<std::size_t>(std::int64_t{highest} - lowest) + 1;
-    if (std::ranges::is_sorted(order)) {
-        if (std::ranges::adjacent_find(order, {}, &std::pair<int, std::uint32_t>::first) != order.end())
-            return DVB_ERR_CHANNEL_IN_USE;
-        for (const auto& [number, index] : order)
-            append(number, index);
-    } else if (range <= 4 * order.size()) {
-        // Numbers close together (a sort renumbers 1, 2, 3 ...): each entry
-        // goes straight to its place in a table over the range, O(n).
-        constexpr std::uint32_t kFree = UINT32_MAX;
-        std::vector<std::uint32_t> place(range, kFree);
-        for (const auto& [number, index] : order) {
-            std::uint32_t& slot = place[static_cast<std::size_t>(number - lowest)];
-            if (slot != kFree)
-                return DVB_ERR_CHANNEL_IN_USE;
-            slot = index;
-        }
-        for (std::size_t k = 0; k < range; ++k) {
-            if (place[k] != kFree)
-                append(lowest + static_cast<int>(k), place[k]);
-        }
-    } else {
+    if (!sorted && range <= 4 * order.size())
+        return placeByTable(order, lowest, range, kept, renumbered);
+    if (!sorted)
         std::ranges::sort(order);
-        if (std::ranges::adjacent_find(order, {}, &std::pair<int, std::uint32_t>::first) != order.end())
-            return DVB_ERR_CHANNEL_IN_USE;
-        for (const auto& [number, index] : order)
-            append(number, index);
-    }
+    if (std::ranges::adjacent_find(order, {}, &Placed::first) != order.end())
+        return DVB_ERR_CHANNEL_IN_USE;
+    for (const auto& [number, index] : order)
+        renumbered.append(number, kept[index].fields, kept[index].name);
+    return DVB_OK;
+}
+
+}  // namespace
+
+namespace ListRenumbering {
+
+DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::span<const int> newChannels,
+    std::optional<ProgramList>& result)
+{
+    assert(channels.size() == newChannels.size() && "one new number per channel");
+    std::vector<Move> moves;
+    if (const DVBErrReturn checked = sortedMoves(channels, newChannels, moves); checked != DVB_OK)
+        return checked;
+    std::vector<ProgramList::Entry> kept;
+    std::vector<Placed> order;
+    if (const DVBErrReturn walked = walk(list, moves, kept, order); walked != DVB_OK)
+        return walked;
+    ProgramList renumbered;
+    if (const DVBErrReturn built = build(order, kept, renumbered); built != DVB_OK)
+        return built;
     result = std::move(renumbered);
     return DVB_OK;
 }

@@ -29,34 +29,20 @@ void ProgramList::Entry::toRecord(TunProgDataTag& record) const
     fields.toRecord(record);
 }
 
-void ProgramList::BlockReturn::operator()(Block* block) const noexcept
-{
-    std::destroy_at(block);
-    pool->give(block);
-}
-
 ProgramList::ProgramList(ProgramList&& other) noexcept
     : m_lowest(std::exchange(other.m_lowest, {})),
       m_blocks(std::exchange(other.m_blocks, {})),
-      m_pool(std::exchange(other.m_pool, {})),
       m_size(std::exchange(other.m_size, 0))
 {}
 
 ProgramList& ProgramList::operator=(ProgramList&& other) noexcept
 {
     if (this != &other) {
-        clear();
         m_lowest = std::exchange(other.m_lowest, {});
         m_blocks = std::exchange(other.m_blocks, {});
-        m_pool = std::exchange(other.m_pool, {});
         m_size = std::exchange(other.m_size, 0);
     }
     return *this;
-}
-
-ProgramList::~ProgramList()
-{
-    destroyBlocks();
 }
 
 ProgramList::InsertOutcome ProgramList::insert(int channel, const ProgramFields& fields, std::string_view name)
@@ -109,23 +95,11 @@ ProgramList::InsertOutcome ProgramList::append(int channel, const ProgramFields&
     return InsertOutcome::Inserted;
 }
 
-void ProgramList::appendAll(ProgramList& later)
+void ProgramList::expect(std::size_t entries)
 {
-    if (later.empty())
-        return;
-    m_lowest.reserve(m_lowest.size() + later.m_lowest.size());
-    m_blocks.reserve(m_blocks.size() + later.m_blocks.size());
-    if (!m_pool)
-        m_pool = later.m_pool;
-    else if (later.m_pool != m_pool)
-        m_pool->adopt(*later.m_pool);
-    // Nothing below throws.
-    m_lowest.insert(m_lowest.end(), later.m_lowest.begin(), later.m_lowest.end());
-    m_blocks.insert(m_blocks.end(), later.m_blocks.begin(), later.m_blocks.end());
-    m_size += later.m_size;
-    later.m_lowest.clear();
-    later.m_blocks.clear();
-    later.m_size = 0;
+    const std::size_t blocks = m_blocks.size() + entries / kBlockSize + 1;
+    m_blocks.reserve(blocks);
+    m_lowest.reserve(blocks);
 }
 
 ProgramList::RemoveOutcome ProgramList::remove(int channel) noexcept
@@ -147,7 +121,6 @@ ProgramList::RemoveOutcome ProgramList::remove(int channel) noexcept
     b.mark(index / kGroup);
     --m_size;
     if (b.count == 0) {
-        BlockReturn{m_pool.get()}(&b);
         erase(m_blocks, block);
         erase(m_lowest, block);
     } else if (index == 0) {
@@ -207,10 +180,8 @@ int ProgramList::highestChannel() const noexcept
 
 void ProgramList::clear() noexcept
 {
-    destroyBlocks();
     m_blocks.clear();
     m_lowest.clear();
-    m_pool.reset();  // its slabs go with the last list using them
     m_size = 0;
 }
 
@@ -265,12 +236,6 @@ void ProgramList::reserveBlock()
     }
 }
 
-ProgramList::NewBlock ProgramList::newBlock()
-{
-    BlockPool& storage = pool();
-    return NewBlock(std::construct_at(static_cast<Block*>(storage.take())), BlockReturn{&storage});
-}
-
 void ProgramList::place(
     Block& block, std::size_t index, int channel, const ProgramFields& fields, std::string_view name)
 {
@@ -314,7 +279,7 @@ void ProgramList::place(
 void ProgramList::startBlock(int channel, const ProgramFields& fields, std::string_view name)
 {
     reserveBlock();
-    NewBlock block = newBlock();
+    BlockPtr block = std::make_unique<Block>();
     // Names like the last block's, so that a block being filled rarely grows.
     if (!m_blocks.empty()) {
         const std::size_t last = m_blocks.back()->names.size();
@@ -323,14 +288,14 @@ void ProgramList::startBlock(int channel, const ProgramFields& fields, std::stri
     place(*block, 0, channel, fields, name);
     // Nothing below throws: room for both was made above.
     m_lowest.push_back(channel);
-    m_blocks.push_back(block.release());
+    m_blocks.push_back(std::move(block));
 }
 
 void ProgramList::split(std::size_t index)
 {
     reserveBlock();
     Block& lower = *m_blocks[index];
-    NewBlock upper = newBlock();
+    BlockPtr upper = std::make_unique<Block>();
     upper->count = static_cast<std::uint32_t>(lower.count - kHalfBlock);
     std::memcpy(upper->channels.data(), lower.channels.data() + kHalfBlock, upper->count * sizeof(int));
     std::memcpy(upper->slots(), lower.slots() + kHalfBlock, upper->count * sizeof(Slot));
@@ -359,7 +324,7 @@ void ProgramList::split(std::size_t index)
     lower.mark(0);
     const auto at = static_cast<std::ptrdiff_t>(index) + 1;
     m_lowest.insert(m_lowest.begin() + at, upper->channels[0]);
-    m_blocks.insert(m_blocks.begin() + at, upper.release());
+    m_blocks.insert(m_blocks.begin() + at, std::move(upper));
 }
 
 void ProgramList::packNames(
@@ -385,34 +350,6 @@ void ProgramList::packNames(
             names.append(from.names, slot.nameOffset, slot.nameSize);
         }
     }
-}
-
-void ProgramList::destroyBlocks() noexcept
-{
-    // Storage shared with a sibling goes back for it to use; otherwise the
-    // slabs go with the pool.
-    const bool shared = m_pool && m_pool.use_count() > 1;
-    for (Block* block : m_blocks) {
-        if (shared)
-            BlockReturn{m_pool.get()}(block);
-        else
-            std::destroy_at(block);
-    }
-}
-
-BlockPool& ProgramList::pool()
-{
-    if (!m_pool)
-        m_pool = std::make_shared<BlockPool>(sizeof(Block));
-    return *m_pool;
-}
-
-ProgramList ProgramList::sibling()
-{
-    pool();
-    ProgramList list;
-    list.m_pool = m_pool;
-    return list;
 }
 
 std::size_t ProgramList::Block::search(int channel, Bound bound) const noexcept

@@ -2,12 +2,11 @@
 // The program list in memory: entries keyed and ordered by channel number.
 //
 // The entries lie in channel order in blocks of at most kBlockSize. A block
-// is one piece of memory from the list's BlockPool: its channels in one
-// array and the entries (fields and name) in a second, in the same order. A
-// name of up to kInlineName bytes lies in its entry; a longer one in the
-// block's name storage. The directory is two arrays: each block's lowest
-// channel (a few kilobytes of ints, searched without branches) and a pointer
-// to each block.
+// is one allocation of its own: its channels in one array and the entries
+// (fields and name) in a second, in the same order. A name of up to
+// kInlineName bytes lies in its entry; a longer one in the block's name
+// storage. The directory is two arrays: each block's lowest channel (a few
+// kilobytes of ints, searched without branches) and a pointer to each block.
 //
 // A lookup is a binary search of the directory, then one look at the block:
 // where the block's channels run without gaps (as they mostly do), the
@@ -24,13 +23,10 @@
 // Appending above the highest channel (as a store is read) is amortised O(1)
 // and fills each block to the brim.
 //
-// A block emptied by removals goes back to the pool; blocks are not merged
-// otherwise. The long names of one block must stay below 4 GiB in all;
-// insert throws std::bad_alloc beyond that. A list is used by one thread at
-// a time; lists on different threads are independent, siblings included
-// (their shared pool takes a lock).
+// A block emptied by removals is freed; blocks are not merged otherwise.
+// The long names of one block must stay below 4 GiB in all; insert throws
+// std::bad_alloc beyond that.
 
-#include "boardlib/BlockPool.h"
 #include "boardlib/ProgramFields.h"
 
 #include <array>
@@ -105,14 +101,7 @@ private:
         // Brings the marks up to date from group `from` on.
         void mark(std::size_t from) noexcept;
     };
-    static_assert(sizeof(Block) % BlockPool::kAlignment == 0);
-    // A block being built, not yet in the directory: back to the pool if
-    // anything fails.
-    struct BlockReturn {
-        BlockPool* pool;
-        void operator()(Block* block) const noexcept;
-    };
-    using NewBlock = std::unique_ptr<Block, BlockReturn>;
+    using BlockPtr = std::unique_ptr<Block>;
 
 public:
     // In ascending channel order.
@@ -144,8 +133,8 @@ public:
 
     private:
         friend class ProgramList;
-        const_iterator(Block* const* block, std::size_t index) noexcept : m_block(block), m_index(index) {}
-        Block* const* m_block = nullptr;
+        const_iterator(const BlockPtr* block, std::size_t index) noexcept : m_block(block), m_index(index) {}
+        const BlockPtr* m_block = nullptr;
         std::size_t m_index = 0;
     };
 
@@ -154,26 +143,16 @@ public:
     ProgramList& operator=(ProgramList&& other) noexcept;
     ProgramList(const ProgramList&) = delete;
     ProgramList& operator=(const ProgramList&) = delete;
-    ~ProgramList();
+    ~ProgramList() = default;
 
     // Adds an entry under channel unless that channel is taken; an existing
     // entry is never overwritten. Throws std::bad_alloc (list unchanged).
     InsertOutcome insert(int channel, const ProgramFields& fields, std::string_view name);
     // Like insert, but cheap when channel is above every channel so far.
     InsertOutcome append(int channel, const ProgramFields& fields, std::string_view name);
-    // Moves every entry of later, whose lowest channel is above this list's
-    // highest, to this list's end, in O(blocks); later is left empty. later
-    // is a sibling of this list, or the only list using its storage. Throws
-    // std::bad_alloc (both unchanged).
-    void appendAll(ProgramList& later);
-    // A hint: about `entries` more entries will be appended. Throws
-    // std::bad_alloc.
-    void expect(std::size_t entries) { pool().expect(entries / kBlockSize + 1); }
-    // An empty list that takes its blocks from the same storage as this one,
-    // so that lists filled on several threads at once and then joined with
-    // appendAll share their slabs (and their huge pages). Throws
-    // std::bad_alloc.
-    ProgramList sibling();
+    // A hint: about `entries` more entries will be appended, so the
+    // directory makes room for their blocks at once. Throws std::bad_alloc.
+    void expect(std::size_t entries);
     RemoveOutcome remove(int channel) noexcept;
     // The entry of channel.
     std::optional<Entry> find(int channel) const noexcept;
@@ -187,11 +166,6 @@ public:
     // The highest channel number, 0 for an empty list.
     int highestChannel() const noexcept;
     void clear() noexcept;
-
-    // The list's blocks, for splitting the work over whole blocks: how many
-    // there are, and where block number `block` (blockCount(): the end) begins.
-    std::size_t blockCount() const noexcept { return m_blocks.size(); }
-    const_iterator blockStart(std::size_t block) const noexcept { return {m_blocks.data() + block, 0}; }
 
     const_iterator begin() const noexcept { return {m_blocks.data(), 0}; }
     // The first entry with a channel above `after` (end() when none is).
@@ -218,7 +192,6 @@ private:
     std::size_t lowerBound(std::size_t block, int channel) const noexcept;
     // Makes room for one more block in the directory.
     void reserveBlock();
-    NewBlock newBlock();
     // Puts the entry at index of block, which has room for it.
     static void place(Block& block, std::size_t index, int channel, const ProgramFields& fields, std::string_view name);
     // A new block after the last one, holding the entry alone.
@@ -229,12 +202,9 @@ private:
     // closing up the gaps; offsets gets each one's new place, in order.
     static void packNames(const Block& from, std::size_t first, std::size_t last, std::string& names,
         std::vector<std::uint32_t>& offsets);
-    void destroyBlocks() noexcept;
-    BlockPool& pool();
 
     // m_lowest[i] is the lowest channel of block m_blocks[i]; no block is empty.
     std::vector<int> m_lowest;
-    std::vector<Block*> m_blocks;
-    std::shared_ptr<BlockPool> m_pool;  // made with the first block; shared by siblings
+    std::vector<BlockPtr> m_blocks;
     std::size_t m_size = 0;
 };

@@ -1,17 +1,12 @@
 #include "boardlib/StoreFile.h"
 
-#include "boardlib/RangeThreads.h"
 #include "boardlib/StoreBackups.h"
 #include "platform/sys/AtomicReplace.h"
 #include "platform/sys/RegularFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -40,7 +35,7 @@ bool linksUnsupported(int error)
 
 }  // namespace
 
-UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome, off_t* size)
+UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome, std::size_t& size)
 {
     // Links refused: the path was resolved at Open Board, and a link planted
     // since is not followed.
@@ -52,87 +47,24 @@ UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome
                                                             : ReadOutcome::Unreadable;
         return UniqueFd();
     }
-    if (size)
-        *size = static_cast<off_t>(opened.value().size);
+    size = opened.value().size;
     return std::move(opened.value().fd);
 }
 
 StoreFile::ReadOutcome StoreFile::read(const std::string& path, Sink& sink)
 {
     ReadOutcome outcome = ReadOutcome::Read;
-    const UniqueFd fd = openForReading(path, outcome);
+    std::size_t size = 0;
+    const UniqueFd fd = openForReading(path, outcome, size);
     if (!fd.isOpen())
         return outcome;
+    sink.expect(size);
     std::size_t total = 0;
-    outcome = readRange(fd.get(), 0, kToTheEnd, sink, total);
+    outcome = feed(fd.get(), sink, total);
     return outcome == ReadOutcome::Read && total == 0 ? ReadOutcome::Empty : outcome;
 }
 
-StoreFile::ReadOutcome StoreFile::read(const std::string& path, const std::vector<Sink*>& sinks)
-{
-    ReadOutcome outcome = ReadOutcome::Read;
-    off_t size = 0;
-    const UniqueFd fd = openForReading(path, outcome, &size);
-    if (!fd.isOpen())
-        return outcome;
-    const std::size_t ranges = std::clamp<std::size_t>(
-        static_cast<std::size_t>(size) / kMinRangeBytes, 1, std::max<std::size_t>(1, sinks.size()));
-    // Range k is [starts[k], starts[k + 1]); the last one runs to the end of
-    // the file, however far that is by then.
-    std::vector<off_t> starts(ranges + 1, 0);
-    for (std::size_t k = 1; k < ranges; ++k) {
-        const auto nominal = static_cast<off_t>(static_cast<std::size_t>(size) / ranges * k);
-        starts[k] = std::max(starts[k - 1], lineStart(fd.get(), nominal, size));
-    }
-    starts[ranges] = kToTheEnd;
-
-    struct Result {
-        ReadOutcome outcome = ReadOutcome::Read;
-        std::size_t total = 0;
-        std::exception_ptr thrown;
-    };
-    std::vector<Result> results(ranges);
-    const auto run = [&](std::size_t k) noexcept {
-        try {
-            const off_t end = starts[k + 1];
-            if (end != kToTheEnd && end == starts[k])
-                return;  // nothing in this range
-            sinks[k]->expect(end == kToTheEnd ? static_cast<std::size_t>(size - std::min(size, starts[k]))
-                                              : static_cast<std::size_t>(end - starts[k]));
-            results[k].outcome = readRange(fd.get(), starts[k], end, *sinks[k], results[k].total);
-        } catch (...) {
-            results[k].thrown = std::current_exception();
-        }
-    };
-    runRangesAtOnce(ranges, run);
-    std::size_t total = 0;
-    for (const Result& result : results) {
-        if (result.thrown)
-            std::rethrow_exception(result.thrown);
-        if (result.outcome != ReadOutcome::Read)
-            return result.outcome;
-        total += result.total;
-    }
-    return total == 0 ? ReadOutcome::Empty : ReadOutcome::Read;
-}
-
-off_t StoreFile::lineStart(int fd, off_t at, off_t size)
-{
-    char window[4096];
-    for (off_t from = at - 1; from < size;) {
-        const ssize_t got = ::pread(fd, window, sizeof window, from);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return size;  // the range readers meet the error or the end themselves
-        if (const auto* newline = static_cast<const char*>(std::memchr(window, '\n', static_cast<std::size_t>(got))))
-            return from + (newline - window) + 1;
-        from += got;
-    }
-    return size;
-}
-
-StoreFile::ReadOutcome StoreFile::readRange(int fd, off_t begin, off_t end, Sink& sink, std::size_t& total)
+StoreFile::ReadOutcome StoreFile::feed(int fd, Sink& sink, std::size_t& total)
 {
     // The buffer holds the unfinished line at its front and fills up behind
     // it; everything up to the last "\n" goes to the sink.
@@ -148,22 +80,15 @@ StoreFile::ReadOutcome StoreFile::readRange(int fd, off_t begin, off_t end, Sink
             buffer = std::move(larger);
             capacity *= 2;
         }
-        const off_t at = begin + static_cast<off_t>(total);
-        std::size_t wanted = capacity - used;
-        if (end != kToTheEnd)
-            wanted = std::min(wanted, static_cast<std::size_t>(end - at));
-        if (wanted == 0)
-            break;
-        const ssize_t got = ::pread(fd, buffer.get() + used, wanted, at);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t got = ::read(fd, buffer.get() + used, capacity - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
             return ReadOutcome::Unreadable;
-        }
         if (got == 0)
             break;
         total += static_cast<std::size_t>(got);
-        if (static_cast<std::size_t>(begin) + total > kMaxStoreBytes)
+        if (total > kMaxStoreBytes)
             return ReadOutcome::TooLarge;
         // The kept part has no "\n": only the new bytes can end a line.
         const auto* lastNewline

@@ -28,9 +28,9 @@
 //
 // Known limits: on a filesystem without hard links no backup is kept, and
 // without exchange a failing folder flush then leaves the new store in place
-// while still reporting NotWritten (see AtomicReplace). A process killed in the middle may leave
-// a temporary or ".old" file; they are never read, and Open Board removes
-// them.
+// while still reporting NotWritten (see AtomicReplace). A process killed in
+// the middle may leave a temporary or ".old" file; they are never read, and
+// Open Board removes them.
 
 #include "boardlib/StoreLocation.h"
 #include "platform/sys/FileOps.h"
@@ -41,7 +41,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class StoreFile {
 public:
@@ -100,18 +99,6 @@ public:
     // Feeds the file at path to sink. Throws std::bad_alloc (from its buffer
     // or from sink), having fed sink a part of the file or nothing.
     static ReadOutcome read(const std::string& path, Sink& sink);
-    // The same with the file cut into up to sinks.size() ranges of whole
-    // lines, each at least kMinRangeBytes (so a small file is one range), and
-    // read at once on threads of their own: the first range, which holds the
-    // first line, goes to sinks[0] on the calling thread, the next to
-    // sinks[1], and so on; each sink sees its range as read would show it
-    // that text alone, and sinks beyond the ranges get nothing. The outcome
-    // is the one of the first range, in the file's order, that is not Read
-    // (Empty only for a file of 0 bytes), or Read; when that range's sink
-    // threw, the exception is thrown here. Every thread is joined before it
-    // returns. The sinks must be independent of each other.
-    static ReadOutcome read(const std::string& path, const std::vector<Sink*>& sinks);
-    static constexpr std::size_t kMinRangeBytes = std::size_t{1} << 20;
     // Makes the text that source produces the store's whole content, or
     // leaves the store as it was.
     // Throws std::bad_alloc before touching the filesystem only.
@@ -120,17 +107,12 @@ public:
     WriteOutcome replace(const StoreLocation& location, std::string_view text);
 
 private:
-    // Opens the store for reading: the descriptor, or none with outcome set
-    // to Missing, Unreadable or TooLarge. Every check on what the path names
-    // lives here.
-    static UniqueFd openForReading(const std::string& path, ReadOutcome& outcome, off_t* size = nullptr);
-    // Feeds sink the bytes of fd from begin up to end, or to the end of the
-    // file when end is kToTheEnd; total gets how many were read.
-    static constexpr off_t kToTheEnd = -1;
-    static ReadOutcome readRange(int fd, off_t begin, off_t end, Sink& sink, std::size_t& total);
-    // Where the line after the one holding byte `at` - 1 begins: the range
-    // boundary nearest above at, or size.
-    static off_t lineStart(int fd, off_t at, off_t size);
+    // Opens the store for reading: the descriptor and its size, or none with
+    // outcome set to Missing, Unreadable or TooLarge. Every check on what the
+    // path names lives here (see RegularFile).
+    static UniqueFd openForReading(const std::string& path, ReadOutcome& outcome, std::size_t& size);
+    // Feeds sink the bytes of fd to its end; total gets how many were read.
+    static ReadOutcome feed(int fd, Sink& sink, std::size_t& total);
 
     FileOps& m_ops;
     int m_backupLimit;

@@ -68,58 +68,67 @@ template <typename T>
     return true;
 }
 
-// Why a line that readLine refused is malformed, found by reading it again
-// field by field: only ever run once, for the first bad line.
-std::string diagnose(std::string_view line)
+// The fields of a line (or of the header row), separated by tabs.
+std::vector<std::string_view> splitFields(std::string_view line)
 {
-    std::vector<std::string_view> names;
-    for (std::string_view header = StoreFormat::header();;) {
-        const std::size_t tab = header.find('\t');
-        names.push_back(header.substr(0, tab));
-        if (tab == std::string_view::npos)
-            break;
-        header.remove_prefix(tab + 1);
-    }
     std::vector<std::string_view> fields;
     for (std::string_view rest = line;;) {
         const std::size_t tab = rest.find('\t');
         fields.push_back(rest.substr(0, tab));
         if (tab == std::string_view::npos)
-            break;
+            return fields;
         rest.remove_prefix(tab + 1);
     }
+}
+
+// Why field `index` of a line, named `name` in the header, is not what the
+// store has there (a number of its field's width, 0 or 1 for a flag, a
+// channel from 1); "" when it is. value gets its value.
+std::string numberFault(std::string_view field, std::size_t index, std::string_view name, std::uint64_t& value)
+{
+    // The widths, in record order after Channel and Name; 1 marks a flag.
+    constexpr int kBits[] = {32, 32, 32, 16, 16, 16, 16, 8, 8, 32, 1, 1, 8, 16, 16, 16, 16, 16, 16, 8, 32, 32};
+    const int bits = index == 0 ? 31 : kBits[index - 2];
+    const std::uint64_t limit = bits == 1 ? 1 : (std::uint64_t{1} << bits) - 1;
+    value = 0;
+    bool ok = !field.empty();
+    for (const char c : field) {
+        ok = ok && c >= '0' && c <= '9' && value <= limit;
+        value = ok ? value * 10 + static_cast<unsigned>(c - '0') : value;
+    }
+    ok = ok && value <= limit && (bits != 1 || field.size() == 1);
+    if (!ok) {
+        std::string shown(field.substr(0, 40));
+        for (char& c : shown)
+            c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        return "field " + std::string(name) + ": '" + shown + "' is not "
+            + (bits == 1 ? std::string("0 or 1")
+                         : "a number from " + std::string(index == 0 ? "1" : "0") + " to " + std::to_string(limit));
+    }
+    if (index == 0 && value < 1)
+        return "field Channel: channel numbers start at 1";
+    return std::string();
+}
+
+// Why a line that readLine refused is malformed, found by reading it again
+// field by field: only ever run once, for the first bad line.
+std::string diagnose(std::string_view line)
+{
+    const std::vector<std::string_view> names = splitFields(StoreFormat::header());
+    const std::vector<std::string_view> fields = splitFields(line);
     if (fields.size() != names.size())
         return std::to_string(fields.size()) + " fields separated by tabs, a store line has "
             + std::to_string(names.size());
     std::string name;
     if (!StoreFormat::unescapeName(fields[1], name))
         return "field Name: a raw carriage return or NUL, or a backslash that starts no escape";
-    // The widths, in record order after Channel and Name; 1 marks a flag.
-    constexpr int kBits[] = {32, 32, 32, 16, 16, 16, 16, 8, 8, 32, 1, 1, 8, 16, 16, 16, 16, 16, 16, 8, 32, 32};
     std::uint64_t channel = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i == 1)
             continue;
-        const std::string_view field = fields[i];
-        const int bits = i == 0 ? 31 : kBits[i - 2];
-        const std::uint64_t limit = bits == 1 ? 1 : (std::uint64_t{1} << bits) - 1;
         std::uint64_t value = 0;
-        bool ok = !field.empty();
-        for (const char c : field) {
-            ok = ok && c >= '0' && c <= '9' && value <= limit;
-            value = ok ? value * 10 + static_cast<unsigned>(c - '0') : value;
-        }
-        ok = ok && value <= limit && (bits != 1 || field.size() == 1);
-        if (!ok) {
-            std::string shown(field.substr(0, 40));
-            for (char& c : shown)
-                c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-            return "field " + std::string(names[i]) + ": '" + shown + "' is not "
-                + (bits == 1 ? std::string("0 or 1")
-                             : "a number from " + std::string(i == 0 ? "1" : "0") + " to " + std::to_string(limit));
-        }
-        if (i == 0 && value < 1)
-            return "field Channel: channel numbers start at 1";
+        if (std::string fault = numberFault(fields[i], i, names[i], value); !fault.empty())
+            return fault;
         if (i == 0)
             channel = value;
     }
@@ -174,8 +183,11 @@ std::optional<ProgramList> StoreReader::finish()
     return std::move(m_list);
 }
 
-bool StoreReader::readLine(const char*& p)
+bool StoreReader::readLine(const char*& at)
 {
+    // A copy of its own, kept in a register: stored through the reference,
+    // it would go to memory at every byte, since the bytes read could be it.
+    const char* p = at;
     int channel = 0;
     if (!readNumber<INT_MAX>(p, channel, '\t') || channel < 1)
         return false;
@@ -205,6 +217,7 @@ bool StoreReader::readLine(const char*& p)
         && readField(p, f.audioPid) && readField(p, f.pmtPid) && readField(p, f.txtPid) && readField(p, f.subtitlingPid)
         && readField(p, f.dataPid) && readField(p, f.ipFilter) && readField(p, f.reserved1)
         && readNumber<UINT32_MAX>(p, f.reserved2, '\n');
+    at = p;
     return ok && m_list.append(channel, f, name) == ProgramList::InsertOutcome::Inserted;
 }
 

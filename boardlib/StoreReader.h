@@ -13,20 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 class StoreReader final : public StoreFile::Sink {
 public:
-    // Where the text starts: at the header row, or (for a later range of the
-    // store, see StoreFile::read) at an entry's line.
-    enum class Start { Header, Entries };
-    // The entries go into list (empty), which may be a sibling of others'
-    // (see ProgramList::sibling).
-    explicit StoreReader(Start start = Start::Header, ProgramList list = {}) noexcept
-        : m_stage(start == Start::Header ? Stage::Header : Stage::Lines),
-          m_list(std::move(list))
-    {}
-
     // False once the text is malformed. Throws std::bad_alloc.
     bool take(std::string_view piece) override;
     void expect(std::size_t bytes) override;
@@ -50,7 +39,7 @@ private:
     // refuse(), noting the fault at line m_line.
     bool refuse(std::string reason);
 
-    Stage m_stage;
+    Stage m_stage = Stage::Header;
     ProgramList m_list;
     std::string m_name;      // an escaped name, unescaped; reused for every line
     std::size_t m_line = 0;  // the line read last

@@ -25,12 +25,13 @@ constexpr std::array<char, 200> kPairs = [] {
     return pairs;
 }();
 
+// Counted, not looped: the lengths of the fields vary line by line, and a
+// loop's exit would be mispredicted on most of them.
 inline unsigned digitCount(std::uint32_t value) noexcept
 {
-    unsigned count = 1;
-    for (std::uint32_t bound = 10; count < 10 && value >= bound; bound *= 10)
-        ++count;
-    return count;
+    return 1 + unsigned{value >= 10} + unsigned{value >= 100} + unsigned{value >= 1000} + unsigned{value >= 10000}
+    + unsigned{value >= 100000} + unsigned{value >= 1000000} + unsigned{value >= 10000000}
+    + unsigned{value >= 100000000} + unsigned{value >= 1000000000};
 }
 
 // Most fields are a digit or two: those take the short way.
@@ -149,40 +150,4 @@ std::string_view StoreWriter::next() noexcept
         m_stage = Stage::Lines;
     }
     return std::string_view(begin, static_cast<std::size_t>(out - begin));
-}
-
-void StoreWriter::Text::reserveMore(std::size_t more)
-{
-    if (capacity - size >= more)
-        return;
-    const std::size_t larger = std::max(capacity * 2, size + more);
-    std::unique_ptr<char[]> grown = std::make_unique_for_overwrite<char[]>(larger);
-    if (size != 0)
-        std::memcpy(grown.get(), bytes.get(), size);
-    bytes = std::move(grown);
-    capacity = larger;
-}
-
-void StoreWriter::appendHeader(Text& text)
-{
-    const std::string_view header = StoreFormat::header();
-    text.reserveMore(header.size() + 1);
-    std::memcpy(text.bytes.get() + text.size, header.data(), header.size());
-    text.size += header.size();
-    text.bytes[text.size++] = '\n';
-}
-
-void StoreWriter::appendLines(ProgramList::const_iterator from, ProgramList::const_iterator to, Text& text)
-{
-    for (; from != to; ++from) {
-        const ProgramList::Entry entry = *from;
-        // An escaped name takes at most twice its size.
-        text.reserveMore(kMaxHead + kMaxTail + 2 * entry.name.size());
-        char* out = text.bytes.get() + text.size;
-        out = writeHead(out, entry.channel);
-        std::size_t done = 0;
-        out = StoreFormat::escapeName(entry.name, done, out, text.bytes.get() + text.capacity);
-        out = writeTail(out, entry.fields);
-        text.size = static_cast<std::size_t>(out - text.bytes.get());
-    }
 }

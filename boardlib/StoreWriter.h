@@ -21,22 +21,6 @@ public:
 
     std::string_view next() noexcept override;
 
-    // Text that grows as lines are added to it.
-    struct Text {
-        std::unique_ptr<char[]> bytes;
-        std::size_t capacity = 0;
-        std::size_t size = 0;
-
-        // Room for at least `more` bytes after size. Throws std::bad_alloc
-        // (the text unchanged).
-        void reserveMore(std::size_t more);
-    };
-    // Adds the header row to text. Throws std::bad_alloc.
-    static void appendHeader(Text& text);
-    // Adds the lines of the entries [from, to) to text, exactly as next()
-    // writes them. Throws std::bad_alloc (the lines added so far stay).
-    static void appendLines(ProgramList::const_iterator from, ProgramList::const_iterator to, Text& text);
-
 private:
     enum class Stage { Header, Lines, Name, Tail };
 

@@ -7,11 +7,8 @@
 // copies it (copy-on-write); assigning text to a string that holds the only
 // reference to its text writes over it in place, keeping its handle and, where
 // it is large enough, its buffer. Handle 0 is the one shared empty string, which
-// is never freed. The table is not thread-safe: all strings live on the one
-// UI thread, as do the board library's calls. Reading (view, GetString) from
-// several threads at once is safe while no thread changes any string: the
-// board library's own threads read records' names that way, while the thread
-// that called it waits (boardlib/ListBuilder.h).
+// is never freed. The table is not thread-safe: strings live on the one
+// thread that the editor, the tools and the board library run on.
 
 #include "platform/base/WinTypes.h"
 

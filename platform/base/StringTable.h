@@ -12,9 +12,7 @@
 // chunks stay until the process ends (as many as were once in use together).
 // Handle 0 is the shared empty string.
 //
-// Not thread-safe: one thread at a time changes the table. Reading it
-// (view, cString, refCount) from several threads at once is safe as long as
-// no thread changes it meanwhile (see the board library's list building).
+// Not thread-safe: the table takes no locks (see CString).
 
 #include <array>
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "BoardTest.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -192,6 +193,28 @@ TEST_F(BoardExtensionTest, ReplaceOverAStoreTheBoardRefuses)
     ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
     ASSERT_EQ(DVB_LoadDBProgData(), DVB_OK);
     EXPECT_EQ(channelsOf(listContents()), (std::vector<int>{1}));
+}
+
+TEST_F(BoardExtensionTest, ReplaceOnABoardNotLoadedCountsTheStoresLinesUnread)
+{
+    // Lines that need not be entries: they are only counted, the header
+    // row taken off.
+    const std::string lines = std::string(kStoreHeader) + "1\tone\n2\ttwo\n";
+    const std::string unfinished = "3\tno line break at the end";
+    std::string withBlankLines = lines + "\n\n";
+    withBlankLines += unfinished;
+    for (const std::string& text : {lines, lines + unfinished, withBlankLines, std::string("x")}) {
+        SCOPED_TRACE(text);
+        writeFile(storePath(), text);
+        ASSERT_EQ(DVB_OpenBoard(nullptr), DVB_OK);
+        const TunProgDataTag record = makeRecord(1, "new");
+        int replaced = -5;
+
+        ASSERT_EQ(DVB_ReplaceDBProgData(kTunProgDataSize, &record, 1, &replaced), DVB_OK);
+
+        EXPECT_EQ(replaced, std::max(0, static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1));
+        ASSERT_EQ(DVB_CloseBoard(nullptr), DVB_OK);
+    }
 }
 
 // A store line with every field valid, for the table below to spoil.

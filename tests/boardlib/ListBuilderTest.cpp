@@ -1,7 +1,7 @@
-// ListBuilder: records built into a list in ranges on several threads give
-// exactly what one thread appending them in channel order gives, the list
-// and the refusal's code alike, whatever lies at a range's edge; and through
-// the DVB_ calls a large list is taken whole or not at all.
+// ListBuilder: records built into a list give exactly what inserting them
+// one by one gives, in whatever order they come, and a refusal gives the
+// first code that applies; through the DVB_ calls a large list is taken
+// whole or not at all.
 
 #include "BoardTest.h"
 
@@ -26,31 +26,10 @@ std::vector<int> ascending(int first, int count, int step = 1)
     return channels;
 }
 
-struct Built {
-    DVBErrReturn code = DVB_OK;
-    std::optional<ProgramList> list;
-    std::size_t ranges = 0;
-};
-
-Built build(const std::vector<TunProgDataTag>& records, ListBuilder::Ranges ranges)
-{
-    Built built;
-    ListBuilder builder(ranges);
-    built.code = builder.build(std::span(records), built.list);
-    built.ranges = builder.rangesBuilt();
-    return built;
-}
-
-// One thread, one range: appending the records one by one in channel order.
-constexpr ListBuilder::Ranges kOneByOne{1'000'000, 1};
-// Ranges of 4 records (24 records: 4 ranges of 6, edges after 5, 11, 17).
-constexpr ListBuilder::Ranges kSmallRanges{4, 4};
-
 struct Case {
     const char* what;
     std::vector<int> channels;
     DVBErrReturn code;
-    std::size_t ranges;  // built at once: 1 when the records went to one thread
 };
 
 class ListBuilderTest : public BoardTest {
@@ -75,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(ListBuilderTest, RangesGiveWhatOneThreadGivesWhateverLiesAtTheirEdges)
+TEST_F(ListBuilderTest, BuildGivesWhatInsertingOneByOneGivesOrTheFirstRefusal)
 {
     const auto with = [](std::vector<int> channels, std::size_t at, int channel) {
         channels[at] = channel;
@@ -84,62 +63,44 @@ TEST_F(ListBuilderTest, RangesGiveWhatOneThreadGivesWhateverLiesAtTheirEdges)
     const std::vector<int> plain = ascending(1, 24);
     const std::vector<int> gaps = ascending(3, 24, 7);
     const Case cases[] = {
-        {"in order", plain, DVB_OK, 4},
-        {"in order with gaps", gaps, DVB_OK, 4},
-        {"twice across the first edge", with(plain, 6, 6), DVB_ERR_CHANNEL_IN_USE, 4},
-        {"twice across the last edge", with(gaps, 18, gaps[17]), DVB_ERR_CHANNEL_IN_USE, 4},
-        {"twice inside a range", with(plain, 14, 14), DVB_ERR_CHANNEL_IN_USE, 4},
-        {"0 first", with(plain, 0, 0), DVB_ERR_BAD_CHANNEL, 4},
-        {"0 last", with(plain, 23, 0), DVB_ERR_BAD_CHANNEL, 4},
-        {"negative at an edge", with(plain, 12, -5), DVB_ERR_BAD_CHANNEL, 1},
-        {"0 after a channel twice", with(with(plain, 3, 3), 20, 0), DVB_ERR_BAD_CHANNEL, 4},
-        {"0 at the start of a range after a channel twice", with(with(gaps, 3, gaps[2]), 18, 0), DVB_ERR_BAD_CHANNEL,
-            1},
-        {"descending across an edge", with(plain, 12, 2), DVB_ERR_CHANNEL_IN_USE, 1},
-        {"descending inside a range", with(plain, 9, 100), DVB_OK, 1},
-        {"reversed", ascending(24, 24, -1), DVB_OK, 1},
-        {"reversed with one twice", with(ascending(24, 24, -1), 20, 20), DVB_ERR_CHANNEL_IN_USE, 1},
-        {"descending and twice inside ranges", with(with(gaps, 4, 1), 15, gaps[14]), DVB_ERR_CHANNEL_IN_USE, 1},
-        {"too few records for two ranges", ascending(1, 7), DVB_OK, 1},
-        {"none", {}, DVB_OK, 1},
+        {"in order", plain, DVB_OK},
+        {"in order with gaps", gaps, DVB_OK},
+        {"twice, next to each other", with(plain, 6, 6), DVB_ERR_CHANNEL_IN_USE},
+        {"twice at the end", with(gaps, 23, gaps[22]), DVB_ERR_CHANNEL_IN_USE},
+        {"0 first", with(plain, 0, 0), DVB_ERR_BAD_CHANNEL},
+        {"0 last", with(plain, 23, 0), DVB_ERR_BAD_CHANNEL},
+        {"negative in the middle", with(plain, 12, -5), DVB_ERR_BAD_CHANNEL},
+        {"0 after a channel twice", with(with(plain, 3, 3), 20, 0), DVB_ERR_BAD_CHANNEL},
+        {"descending once, onto a channel in use", with(plain, 12, 2), DVB_ERR_CHANNEL_IN_USE},
+        {"descending once", with(plain, 9, 100), DVB_OK},
+        {"reversed", ascending(24, 24, -1), DVB_OK},
+        {"reversed with one twice", with(ascending(24, 24, -1), 20, 20), DVB_ERR_CHANNEL_IN_USE},
+        {"descending and twice", with(with(gaps, 4, 1), 15, gaps[14]), DVB_ERR_CHANNEL_IN_USE},
+        {"more than a block, reversed", ascending(1000, 1000, -1), DVB_OK},
+        {"none", {}, DVB_OK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<TunProgDataTag> records = recordsWith(c.channels);
-        const Built expected = build(records, kOneByOne);
-        ASSERT_EQ(expected.code, c.code);
-        ASSERT_EQ(expected.list.has_value(), c.code == DVB_OK);
-        const Built ranged = build(records, kSmallRanges);
-        EXPECT_EQ(ranged.code, c.code);
-        ASSERT_EQ(ranged.list.has_value(), c.code == DVB_OK);
-        if (c.code == DVB_OK) {
-            EXPECT_TRUE(*ranged.list == *expected.list);
-            EXPECT_EQ(ranged.list->size(), records.size());
-        }
-        EXPECT_EQ(ranged.ranges, c.ranges);
-    }
-}
+        std::optional<ProgramList> built;
 
-TEST_F(ListBuilderTest, RangesOfWholeBlocksFillEveryBlockButTheLast)
-{
-    const std::vector<TunProgDataTag> records = recordsWith(ascending(1, 1'000));
-    const Built expected = build(records, kOneByOne);
-    Built ranged = build(records, {ProgramList::kBlockSize, 3});
-    ASSERT_EQ(ranged.code, DVB_OK);
-    EXPECT_EQ(ranged.ranges, 3u);
-    EXPECT_TRUE(*ranged.list == *expected.list);
-    EXPECT_EQ(ranged.list->blockCount(), (records.size() + ProgramList::kBlockSize - 1) / ProgramList::kBlockSize);
-    EXPECT_EQ(ranged.list->blockCount(), expected.list->blockCount());
-    // The joined list is an ordinary list: it takes entries anywhere.
-    EXPECT_EQ(ranged.list->insert(1'001, ProgramFields{}, "after"), ProgramList::InsertOutcome::Inserted);
-    EXPECT_EQ(ranged.list->remove(500), ProgramList::RemoveOutcome::Removed);
-    EXPECT_EQ(ranged.list->insert(500, ProgramFields{}, "again"), ProgramList::InsertOutcome::Inserted);
-    EXPECT_EQ(ranged.list->find(500)->name, "again");
+        EXPECT_EQ(ListBuilder::build(std::span(records), built), c.code);
+
+        ASSERT_EQ(built.has_value(), c.code == DVB_OK);
+        if (!built)
+            continue;
+        ProgramList expected;
+        for (const TunProgDataTag& record : records) {
+            ASSERT_EQ(expected.insert(record.nChannel, ProgramFields::fromRecord(record), record.strName.view()),
+                ProgramList::InsertOutcome::Inserted);
+        }
+        EXPECT_TRUE(*built == expected);
+        EXPECT_EQ(built->size(), records.size());
+    }
 }
 
 TEST_F(ListBuilderTest, ALargeListThroughTheCallsIsTakenWholeOrNotAtAll)
 {
-    // Enough records for the library's own ranges.
     constexpr int kEntries = 60'000;
     std::vector<TunProgDataTag> records = recordsWith(ascending(1, kEntries));
     openAndLoad();
