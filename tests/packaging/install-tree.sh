@@ -35,15 +35,16 @@ if [[ -e "$root/bin/quorvel-store" ]]; then
     || fail "quorvel-store without its zsh completion"
   "$root/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "the installed quorvel-store --version"
 fi
-[[ -e "$libdir/quorvel/libqvbase.so" ]] || fail "the string library is not in $libdir/quorvel"
+[[ -e "$libdir/quorvel/libqvbase.so.1" ]] || fail "the string library is not in $libdir/quorvel"
 [[ -e "$libdir/pkgconfig/dbdvbx.pc" ]] || fail "no dbdvbx.pc"
 ls "$root"/share/metainfo/*.metainfo.xml >/dev/null || fail "no metainfo"
 [[ ! -e "$libdir/libqvbase.so" ]] || fail "the string library is public"
 
 readelf -d "$libdir/libdbdvbx.so.1" | grep -Fq 'Library soname: [libdbdvbx.so.1]' || fail "SONAME is not libdbdvbx.so.1"
+readelf -d "$libdir/quorvel/libqvbase.so.1" | grep -Fq 'Library soname: [libqvbase.so.1]' || fail "SONAME is not libqvbase.so.1"
 [[ $(readlink "$libdir/libdbdvbx.so.1") =~ ^libdbdvbx\.so\.1\.[0-9]+\.[0-9]+$ ]] || fail "libdbdvbx.so.1 is not a link to the versioned file"
 # No RPATH may name a folder of the build or the staging prefix.
-for elf in "$root/bin/quorvel" "$libdir/libdbdvbx.so.1" "$libdir/quorvel/libqvbase.so"; do
+for elf in "$root/bin/quorvel" "$libdir/libdbdvbx.so.1" "$libdir/quorvel/libqvbase.so.1"; do
   runpath=$(readelf -d "$elf" | sed -n 's/.*R\(UN\)\?PATH.*\[\(.*\)\]/\2/p')
   [[ -z "$runpath" || "$runpath" =~ ^(\$ORIGIN[^:]*)(:\$ORIGIN[^:]*)*$ ]] || fail "$elf: RUNPATH $runpath is not relative to \$ORIGIN"
 done
