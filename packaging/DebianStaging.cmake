@@ -9,7 +9,6 @@
 #    postrm that only call ldconfig, which the package's trigger does; and a
 #    postrm keeps a removed package in state rc until it is purged.
 
-message(STATUS "staging: ${CPACK_TEMPORARY_DIRECTORY}")
 file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*")
 foreach(file IN LISTS staged)
   if(IS_SYMLINK "${file}")

@@ -8,6 +8,8 @@
 #   package.sh lintian DEB_FOLDER          lintian -I --pedantic: no error, no
 #                                          warning, only the notes that
 #                                          docs/architecture.md explains
+#   package.sh hardening DEB_FOLDER        every program and library built
+#                                          with Debian's hardening flags
 #   package.sh symbols DEB_FOLDER          libdbdvbx1's symbols file names
 #                                          exactly what the library exports
 #   package.sh session DEB_FOLDER CXX "EXTRA_CXX_FLAGS" [with-store]
@@ -185,6 +187,29 @@ lintian)
   unexplained=$(grep -E '^(I|P|X|O): ' <<<"$report" | grep -Ev "^[IP]: [^ ]+: ($explained) " || true)
   [[ -z "$unexplained" ]] || fail "lintian notes not explained in docs/architecture.md: $unexplained"
   echo "lintian: no errors, no warnings"
+  ;;
+hardening)
+  out=${2:?}
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-hardening.XXXXXX")
+  trap 'rm -rf -- "$work"' EXIT
+  for package in "${packages[@]}"; do dpkg-deb -x "$(the_deb "$out" "$package")" "$work"; done
+  count=0 protected=0 fortified=0
+  while IFS= read -r -d '' elf; do
+    [[ $(head -c4 "$elf") == $'\x7fELF' ]] || continue
+    count=$((count + 1))
+    readelf -lW "$elf" | grep -q GNU_RELRO || fail "$elf: no RELRO"
+    readelf -d "$elf" | grep -Eq 'FLAGS.*BIND_NOW' || fail "$elf: not bound at start (-z now)"
+    symbols=$(objdump -T "$elf")
+    if grep -q '__stack_chk_fail' <<<"$symbols"; then protected=$((protected + 1)); fi
+    if grep -v __stack_chk_fail <<<"$symbols" | grep -Eq '__[a-z]+_chk'; then fortified=$((fortified + 1)); fi
+  done < <(find "$work/usr" -type f -print0)
+  # A file without a local array has nothing to protect, and one whose
+  # every call is checked at compile time calls no *_chk; the editor has
+  # and calls both.
+  editor=$(objdump -T "$work/usr/bin/quorvel")
+  grep -q '__stack_chk_fail' <<<"$editor" || fail "usr/bin/quorvel: no stack protector"
+  grep -v __stack_chk_fail <<<"$editor" | grep -Eq '__[a-z]+_chk' || fail "usr/bin/quorvel: no fortified call"
+  echo "hardening: $count ELF files with RELRO and BIND_NOW, $protected with the stack protector, $fortified with fortified calls"
   ;;
 symbols)
   out=${2:?}
