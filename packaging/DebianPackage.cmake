@@ -87,10 +87,10 @@ This package holds the headers and the pkg-config file (dbdvbx) for
 building programs against the library.")
 
 # Dependencies by dpkg-shlibdeps: CPack's for the programs, and
-# DebianStaging.cmake's for the board library (see there why). The programs' libdbdvbx.so.1 and
-# libqvbase.so.1 are in libdbdvbx1, not beside them: dpkg-shlibdeps finds
-# them in the build tree, and the dependency on libdbdvbx1 is the
-# component's own.
+# DebianStaging.cmake's for the board library (see there why). The
+# programs' libdbdvbx.so.1 and libqvbase.so.1 are in libdbdvbx1, not beside
+# them: dpkg-shlibdeps finds them in the build tree, and the dependency on
+# libdbdvbx1 is the component's own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_QUORVEL_LIBRARY_COMPONENT library)
