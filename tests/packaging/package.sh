@@ -195,7 +195,7 @@ hardening)
   for package in "${packages[@]}"; do dpkg-deb -x "$(the_deb "$out" "$package")" "$work"; done
   count=0 protected=0 fortified=0
   while IFS= read -r -d '' elf; do
-    [[ $(head -c4 "$elf") == $'\x7fELF' ]] || continue
+    [[ $(od -An -N4 -tx1 "$elf" | tr -d ' ') == 7f454c46 ]] || continue
     count=$((count + 1))
     readelf -lW "$elf" | grep -q GNU_RELRO || fail "$elf: no RELRO"
     readelf -d "$elf" | grep -Eq 'FLAGS.*BIND_NOW' || fail "$elf: not bound at start (-z now)"
