@@ -35,7 +35,7 @@ if [[ -e "$root/bin/quorvel-store" ]]; then
     || fail "quorvel-store without its zsh completion"
   "$root/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "the installed quorvel-store --version"
 fi
-for private in libqvbase.so libqvwindow.so libqvdesktop.so; do
+for private in libqvbase.so.1 libqvwindow.so libqvdesktop.so; do
   [[ -e "$libdir/quorvel/$private" ]] || fail "$private is not in $libdir/quorvel"
   [[ ! -e "$libdir/$private" ]] || fail "$private is public"
 done
@@ -43,9 +43,10 @@ done
 ls "$root"/share/metainfo/*.metainfo.xml >/dev/null || fail "no metainfo"
 
 readelf -d "$libdir/libdbdvbx.so.1" | grep -Fq 'Library soname: [libdbdvbx.so.1]' || fail "SONAME is not libdbdvbx.so.1"
+readelf -d "$libdir/quorvel/libqvbase.so.1" | grep -Fq 'Library soname: [libqvbase.so.1]' || fail "SONAME is not libqvbase.so.1"
 [[ $(readlink "$libdir/libdbdvbx.so.1") =~ ^libdbdvbx\.so\.1\.[0-9]+\.[0-9]+$ ]] || fail "libdbdvbx.so.1 is not a link to the versioned file"
 # No RPATH may name a folder of the build or the staging prefix.
-for elf in "$root/bin/quorvel" "$libdir/libdbdvbx.so.1" "$libdir"/quorvel/*.so; do
+for elf in "$root/bin/quorvel" "$libdir/libdbdvbx.so.1" "$libdir"/quorvel/*.so*; do
   runpath=$(readelf -d "$elf" | sed -n 's/.*R\(UN\)\?PATH.*\[\(.*\)\]/\2/p')
   [[ -z "$runpath" || "$runpath" =~ ^(\$ORIGIN[^:]*)(:\$ORIGIN[^:]*)*$ ]] || fail "$elf: RUNPATH $runpath is not relative to \$ORIGIN"
 done

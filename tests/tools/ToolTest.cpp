@@ -49,8 +49,9 @@ ToolResult ToolTest::run(const std::vector<std::string>& args, std::string_view 
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
             _exit(127);
-        setenv("DBDVBX_STORE", m_storePath.c_str(), 1);
-        chdir(m_folder.c_str());
+        // A child left in the wrong folder would read and write elsewhere.
+        if (setenv("DBDVBX_STORE", m_storePath.c_str(), 1) != 0 || chdir(m_folder.c_str()) != 0)
+            _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
     }
