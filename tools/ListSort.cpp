@@ -36,6 +36,50 @@ std::vector<std::size_t> orderBy(const std::vector<Key>& keys, SortDirection dir
     return order;
 }
 
+// orderBy for byte-string keys: each key's first eight bytes as one number
+// (big-endian, so that numbers order as the bytes do) decide most
+// comparisons without reading the key.
+std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, SortDirection direction)
+{
+    struct Keyed {
+        std::uint64_t head;
+        std::string_view rest;  // the bytes after the eight
+        std::uint32_t length;   // of the head, up to 8
+        std::uint32_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::uint64_t head = 0;
+        const std::size_t length = std::min<std::size_t>(keys[i].size(), 8);
+        for (std::size_t k = 0; k < 8; ++k)
+            head = (head << 8) | (k < length ? static_cast<unsigned char>(keys[i][k]) : 0u);
+        keyed.push_back(
+            {head, keys[i].substr(length), static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(i)});
+    }
+    // A key shorter than eight bytes is padded with zeros, which keys hold
+    // too: of two keys with equal heads the shorter is the other's start.
+    auto before = [](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.rest < b.rest;
+    };
+    if (direction == SortDirection::Ascending) {
+        std::ranges::sort(keyed,
+            [&](const Keyed& a, const Keyed& b) { return before(a, b) || (!before(b, a) && a.index < b.index); });
+    } else {
+        std::ranges::sort(keyed,
+            [&](const Keyed& a, const Keyed& b) { return before(b, a) || (!before(a, b) && a.index < b.index); });
+    }
+    std::vector<std::size_t> order;
+    order.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        order.push_back(k.index);
+    return order;
+}
+
 template <class Key, class Project>
 std::vector<Key> keysOf(const std::vector<TunProgDataTag>& list, Project project)
 {
@@ -80,7 +124,7 @@ std::vector<std::size_t> orderByName(const std::vector<TunProgDataTag>& list, So
     std::string buffer;
     const std::vector<std::string_view> primary
         = nameKeys(list, all, collator, NameCollator::KeyLevels::Primary, buffer);
-    std::vector<std::size_t> order = orderBy(primary, direction);
+    std::vector<std::size_t> order = orderByText(primary, direction);
     std::string whole;
     for (std::size_t first = 0; first < order.size();) {
         std::size_t end = first + 1;
@@ -91,7 +135,7 @@ std::vector<std::size_t> orderByName(const std::vector<TunProgDataTag>& list, So
             const std::span run(order.begin() + static_cast<std::ptrdiff_t>(first), end - first);
             const std::vector<std::string_view> keys
                 = nameKeys(list, run, collator, NameCollator::KeyLevels::All, whole);
-            const std::vector<std::size_t> within = orderBy(keys, direction);
+            const std::vector<std::size_t> within = orderByText(keys, direction);
             const std::vector<std::size_t> members(run.begin(), run.end());
             for (std::size_t k = 0; k < within.size(); ++k)
                 run[k] = members[within[k]];
