@@ -30,6 +30,10 @@ done
 if [[ -e "$root/bin/quorvel-store" ]]; then
   [[ -e "$root/share/man/man1/quorvel-store.1.gz" ]] || fail "quorvel-store without its man page"
   "$root/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "the installed quorvel-store --version"
+  # Its collation module, loaded from beside the string library.
+  [[ -e "$libdir/quorvel/libqvcollate.so" ]] || fail "the collation module is not in $libdir/quorvel"
+  DBDVBX_STORE=$work/sorted.tsv "$root/bin/quorvel-store" sort --by name >/dev/null \
+    || fail "the installed quorvel-store sort --by name"
 fi
 [[ -e "$libdir/quorvel/libqvbase.so" ]] || fail "the string library is not in $libdir/quorvel"
 [[ -e "$libdir/pkgconfig/dbdvbx.pc" ]] || fail "no dbdvbx.pc"

@@ -50,6 +50,8 @@ session)
   bash "$here/scripted-session.sh" "$root/usr/bin/quorvel" || fail "the packaged quorvel's session"
   if [[ -e "$root/usr/bin/quorvel-store" || "${3:-}" == with-store ]]; then
     "$root/usr/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "quorvel-store --version from the package"
+    DBDVBX_STORE=$root/sorted.tsv "$root/usr/bin/quorvel-store" sort --by name >/dev/null \
+      || fail "quorvel-store sort --by name from the package (its collation module)"
   fi
   echo "unpacked package: ok"
   ;;

@@ -115,4 +115,22 @@ TEST(NameOrderTest, SortedOrderByNameIsAStableSortByTheWholeKeys)
     ::unsetenv("LC_ALL");
 }
 
+// The collation module: found as the program finds it; a missing file or
+// one without the entry point is refused with a reason that names it.
+TEST(CollationModuleTest, LoadsTheModuleAndNamesWhatIsWrongWithAnother)
+{
+    std::string reason;
+    EXPECT_TRUE(NameCollator::loadModule(reason)) << reason;
+    EXPECT_TRUE(NameCollator::probeModule(NameCollator::kModule, reason)) << reason;
+
+    reason.clear();
+    EXPECT_FALSE(NameCollator::probeModule("libqvcollate-absent.so", reason));
+    EXPECT_NE(reason.find("the collation module cannot be loaded"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("libqvcollate-absent.so"), std::string::npos) << reason;
+
+    reason.clear();
+    EXPECT_FALSE(NameCollator::probeModule("libqvbase.so", reason));  // a library, but not the module
+    EXPECT_NE(reason.find("lacks " + std::string(kOpenCollationEngine)), std::string::npos) << reason;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 class SortCommand final : public ReshapeCommand {
 public:
     const SubcommandSyntax& syntax() const noexcept override;
+    std::span<const ExitStatusDescription> exitStatuses() const noexcept override;
 
 private:
     ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) override;
