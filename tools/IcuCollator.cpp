@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
+#include <unicode/unorm2.h>
 #include <unicode/uset.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 namespace {
 
@@ -54,6 +57,38 @@ bool comparesByWeightsAlone(const UCollator* collator)
     return U_SUCCESS(status) && reordered == 0;
 }
 
+// The character at text[i], i moved past it; -1 for a byte that does not
+// start a well-formed UTF-8 sequence.
+std::int32_t nextCodePoint(std::string_view text, std::size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (lead > 0xF4 || length == 0 || text.size() - i < length) {
+        ++i;
+        return -1;
+    }
+    std::int32_t c = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    const std::int32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return -1;
+    }
+    i += length;
+    return c;
+}
+
 }  // namespace
 
 void IcuCollator::CloseCollator::operator()(UCollator* collator) const noexcept
@@ -76,6 +111,11 @@ IcuCollator::IcuCollator(std::string_view localeName) : m_collator(openCollator(
 
 IcuCollator::~IcuCollator() = default;
 
+void IcuCollator::CloseSet::operator()(USet* set) const noexcept
+{
+    uset_close(set);
+}
+
 void IcuCollator::prepareElementKeys()
 {
     if (!comparesByWeightsAlone(m_collator.get()))
@@ -86,18 +126,13 @@ void IcuCollator::prepareElementKeys()
         m_elements.reset();
         return;
     }
-    // Each printable ASCII character's elements on its own; the others
-    // always take the iterator.
-    m_simple.fill(false);
-    m_ascii.assign(129, 0);
-    for (std::size_t c = 0; c < 128; ++c) {
-        m_ascii[c] = static_cast<std::uint32_t>(m_asciiElements.size());
-        if (c < 0x20 || c == 0x7F)
-            continue;
+    // Each printable ASCII character's elements on its own.
+    m_asciiSimple.fill(false);
+    for (std::size_t c = 0x20; c < 0x7F; ++c) {
         m_text.assign(1, static_cast<char16_t>(c));
-        m_simple[c] = collectElements(m_asciiElements);
+        std::vector<Element> own;
+        m_asciiSimple[c] = collectElements(own) && toPieces(own, m_asciiPieces[c]);
     }
-    m_ascii[128] = static_cast<std::uint32_t>(m_asciiElements.size());
     // A character in a string that the locale's rules name (a contraction
     // such as "ch" in Czech, or a prefix) takes the iterator, which sees it
     // in its context. The root order has no contraction of ASCII characters
@@ -113,29 +148,127 @@ void IcuCollator::prepareElementKeys()
                 = uset_getItem(tailored, i, &first, &last, text.data(), static_cast<int32_t>(text.size()), &itemStatus);
             for (int32_t k = 0; k < length && length > 1 && U_SUCCESS(itemStatus); ++k) {
                 if (text[static_cast<std::size_t>(k)] < 128)
-                    m_simple[text[static_cast<std::size_t>(k)]] = false;
+                    m_asciiSimple[text[static_cast<std::size_t>(k)]] = false;
             }
             if (itemStatus == U_BUFFER_OVERFLOW_ERROR)
-                m_simple.fill(false);  // a string too long to look at: no shortcut
+                m_asciiSimple.fill(false);  // a string too long to look at: no shortcut
         }
         uset_close(tailored);
     }
-    // Each simple character's piece of each level of a key.
-    for (std::size_t c = 0; c < 128; ++c) {
-        if (!m_simple[c])
+    prepareOtherCharacters();
+}
+
+void IcuCollator::prepareOtherCharacters()
+{
+    // With normalisation on, ICU reorders combining marks across
+    // characters: then only ASCII is simple.
+    UErrorCode status = U_ZERO_ERROR;
+    if (ucol_getAttribute(m_collator.get(), UCOL_NORMALIZATION_MODE, &status) != UCOL_OFF || U_FAILURE(status))
+        return;
+    std::unique_ptr<USet, CloseSet> contractions(uset_openEmpty());
+    ucol_getContractionsAndExpansions(m_collator.get(), contractions.get(), nullptr, true, &status);
+    if (U_FAILURE(status))
+        return;
+    m_inContext.reset(uset_openEmpty());
+    std::vector<UChar> text(64);
+    for (int32_t i = 0, items = uset_getItemCount(contractions.get()); i < items; ++i) {
+        UChar32 first = 0;
+        UChar32 last = 0;
+        UErrorCode itemStatus = U_ZERO_ERROR;
+        int32_t length = uset_getItem(
+            contractions.get(), i, &first, &last, text.data(), static_cast<int32_t>(text.size()), &itemStatus);
+        if (itemStatus == U_BUFFER_OVERFLOW_ERROR) {
+            text.resize(static_cast<std::size_t>(length));
+            itemStatus = U_ZERO_ERROR;
+            length = uset_getItem(
+                contractions.get(), i, &first, &last, text.data(), static_cast<int32_t>(text.size()), &itemStatus);
+        }
+        if (U_FAILURE(itemStatus)) {
+            m_inContext.reset();  // a set that cannot be read: no shortcut
+            return;
+        }
+        if (length == 0) {
+            uset_addRange(m_inContext.get(), first, last);
             continue;
-        const std::vector<Element> own(m_asciiElements.begin() + m_ascii[c], m_asciiElements.begin() + m_ascii[c + 1]);
-        for (std::size_t level = 0; level < 3; ++level) {
-            std::string piece;
-            appendLevel(own, level, piece);
-            if (piece.size() > m_pieces[level][c].bytes.size()) {
-                m_simple[c] = false;  // many elements: through the iterator
-                break;
-            }
-            std::ranges::copy(piece, m_pieces[level][c].bytes.begin());
-            m_pieces[level][c].size = static_cast<std::uint8_t>(piece.size());
+        }
+        // A contraction whose first character alone is a starter (a letter
+        // and its accents, as the root order has many) matters only where
+        // combining marks follow, and those are never simple; any other
+        // contraction or prefix makes all its characters depend on context.
+        std::vector<UChar32> characters;
+        for (int32_t k = 0; k < length;) {
+            UChar32 c = 0;
+            U16_NEXT(text.data(), k, length, c);
+            characters.push_back(c);
+        }
+        if (std::any_of(characters.begin() + (characters.empty() ? 0 : 1), characters.end(),
+                [](UChar32 c) { return u_getCombiningClass(c) == 0; })) {
+            for (UChar32 c : characters)
+                uset_add(m_inContext.get(), c);
         }
     }
+}
+
+bool IcuCollator::toPieces(const std::vector<Element>& elements, Pieces& pieces)
+{
+    for (std::size_t level = 0; level < 3; ++level) {
+        std::string piece;
+        appendLevel(elements, level, piece);
+        if (piece.size() > pieces[level].bytes.size())
+            return false;  // many elements: through the iterator
+        pieces[level].bytes.fill('\0');
+        std::ranges::copy(piece, pieces[level].bytes.begin());
+        pieces[level].size = static_cast<std::uint8_t>(piece.size());
+    }
+    return true;
+}
+
+bool IcuCollator::makePieces(std::int32_t c, Pieces& pieces) const
+{
+    // Hangul syllables are taken apart into their jamo, which some
+    // languages contract.
+    const bool hangul = (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F)
+        || (c >= 0xAC00 && c <= 0xD7FF);
+    if (!m_inContext || hangul || uset_contains(m_inContext.get(), c)
+        || u_getIntPropertyValue(c, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) != 0)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    std::array<UChar, 32> decomposition{};
+    const int32_t length
+        = U_SUCCESS(status) ? unorm2_getDecomposition(nfd, c, decomposition.data(), decomposition.size(), &status) : 0;
+    if (U_FAILURE(status))
+        return false;
+    // Where ICU takes the character apart, its starters meet the text
+    // around it.
+    for (int32_t k = 0; k < length;) {
+        UChar32 part = 0;
+        U16_NEXT(decomposition.data(), k, length, part);
+        if (u_getCombiningClass(part) == 0 && uset_contains(m_inContext.get(), part))
+            return false;
+    }
+    m_text.clear();
+    if (c <= 0xFFFF) {
+        m_text.push_back(static_cast<char16_t>(c));
+    } else {
+        m_text.push_back(static_cast<char16_t>(U16_LEAD(c)));
+        m_text.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+    }
+    std::vector<Element> own;
+    return collectElements(own) && toPieces(own, pieces);
+}
+
+const IcuCollator::Pieces* IcuCollator::piecesOf(std::int32_t c) const
+{
+    if (c < 128)
+        return c >= 0 && m_asciiSimple[static_cast<std::size_t>(c)] ? &m_asciiPieces[static_cast<std::size_t>(c)]
+                                                                    : nullptr;
+    auto found = m_otherPieces.find(c);
+    if (found == m_otherPieces.end()) {
+        Pieces pieces;
+        found = m_otherPieces.emplace(c, makePieces(c, pieces) ? std::optional(pieces) : std::nullopt).first;
+    }
+    return found->second ? &*found->second : nullptr;
 }
 
 std::size_t IcuCollator::appendSortKey(std::string_view name, std::string& keys, CollationKeyLevels levels) const
@@ -150,13 +283,14 @@ std::size_t IcuCollator::appendSortKey(std::string_view name, std::string& keys,
     const std::size_t last = levels == CollationKeyLevels::Primary ? 1 : 3;
     std::size_t length = last - 1;
     bool simple = true;
-    for (char byte : name) {
-        const auto c = static_cast<unsigned char>(byte);
-        simple = simple && c < 128 && m_simple[c];
-        if (!simple)
-            break;
-        for (std::size_t level = 0; level < last; ++level)
-            length += m_pieces[level][c].size;
+    m_namePieces.clear();
+    for (std::size_t i = 0; i < name.size() && simple;) {
+        const std::int32_t c = nextCodePoint(name, i);
+        const Pieces* pieces = piecesOf(c);
+        simple = pieces != nullptr;
+        for (std::size_t level = 0; simple && level < last; ++level)
+            length += (*pieces)[level].size;
+        m_namePieces.push_back(pieces);
     }
     if (!simple) {
         m_scratch.clear();
@@ -173,8 +307,8 @@ std::size_t IcuCollator::appendSortKey(std::string_view name, std::string& keys,
     for (std::size_t level = 0; level < last; ++level) {
         if (level > 0)
             *out++ = '\0';
-        for (char byte : name) {
-            const Piece& piece = m_pieces[level][static_cast<unsigned char>(byte)];
+        for (const Pieces* pieces : m_namePieces) {
+            const Piece& piece = (*pieces)[level];
             std::memcpy(out, piece.bytes.data(), sizeof piece.bytes);
             out += piece.size;
         }

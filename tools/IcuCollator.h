@@ -24,12 +24,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct UCollator;
 struct UCollationElements;
+struct USet;
 
 class IcuCollator final : public CollationEngine {
 public:
@@ -57,6 +60,8 @@ private:
 
     // Whether the element keys may stand in for ICU's, and the ASCII table.
     void prepareElementKeys();
+    // m_inContext, unless the collator normalises.
+    void prepareOtherCharacters();
     // The name as UTF-16 in m_text (bad UTF-8 as U+FFFD).
     void toUtf16(std::string_view name) const;
     // Appends the collation elements of m_text to elements; false when ICU fails.
@@ -69,19 +74,35 @@ private:
 
     std::unique_ptr<UCollator, CloseCollator> m_collator;           // null: byte order, when ICU failed entirely
     std::unique_ptr<UCollationElements, CloseElements> m_elements;  // null: ICU's own sort keys
-    // For each ASCII character that is in no contraction: its elements
-    // (m_ascii[c] .. m_ascii[c + 1] in m_asciiElements); m_simple[c] false
-    // for the others.
-    std::vector<Element> m_asciiElements;
-    std::vector<std::uint32_t> m_ascii;
-    std::array<bool, 128> m_simple{};
-    // [level][c]: the simple character c's part of that level's key, copied
-    // whole (8 bytes) and counted by its size.
+    // A simple character's part of each level's key, each copied whole (8
+    // bytes) and counted by its size.
     struct Piece {
         std::array<char, 8> bytes{};
         std::uint8_t size = 0;
     };
-    std::array<std::array<Piece, 128>, 3> m_pieces;
+    using Pieces = std::array<Piece, 3>;
+    struct CloseSet {
+        void operator()(USet* set) const noexcept;
+    };
+
+    // A character is simple when its elements never depend on the text
+    // around it: it is in no contraction or prefix of the collator (nor is
+    // any character of its decomposition), no combining mark can sort into
+    // it, and its elements fit a Piece a level. The pieces of c, null when
+    // it is not simple; worked out once a character.
+    const Pieces* piecesOf(std::int32_t c) const;
+    // Whether c is simple, and its pieces.
+    bool makePieces(std::int32_t c, Pieces& pieces) const;
+    // The pieces of the elements, false when they do not fit.
+    static bool toPieces(const std::vector<Element>& elements, Pieces& pieces);
+
+    std::array<bool, 128> m_asciiSimple{};
+    std::array<Pieces, 128> m_asciiPieces;
+    // The characters of every contraction and prefix (the root's and the
+    // locale's); null when other characters than ASCII are never simple.
+    std::unique_ptr<USet, CloseSet> m_inContext;
+    mutable std::unordered_map<std::int32_t, std::optional<Pieces>> m_otherPieces;  // nullopt: not simple
+    mutable std::vector<const Pieces*> m_namePieces;
     mutable std::u16string m_text;
     mutable std::vector<Element> m_scratch;
 };

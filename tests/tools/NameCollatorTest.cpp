@@ -40,10 +40,16 @@ class NameCollatorTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(NameCollatorTest, KeysOrderNamesAsTheCollatorCompares)
 {
     // Pieces that contract ("ch", "dz", "l·"), expand ("ß", "æ"), carry
-    // accents or case, combine, are not UTF-8 (\xff), or are other scripts.
+    // accents or case, combine, are not UTF-8 (\xff), or are other scripts:
+    // names of ASCII and of other simple characters take the collator's
+    // table, the others ICU's iterator, and both must agree with ICU.
     const std::vector<std::string> pieces = {"a", "A", "b", "z", "Z", "ä", "Ä", "o", "ö", "ß", "ss", "ch", "c", "h",
         "å", "aa", "æ", "ø", "é", "e", "E", "ñ", "n", " ", "-", ".", "1", "10", "9", "ł", "l", "·", "ı", "i", "İ", "ž",
-        "č", "dz", "dzs", "\xcc\x88", "\xff", "Ω", "я", "中", "あ", "ー", "HD"};
+        "č", "dz", "dzs", "\xcc\x88", "\xff", "Ω", "я", "中", "あ", "ー", "HD",
+        // Letters that contract with a following mark (и + breve), Greek
+        // accents, Hangul, Thai's vowel before its consonant, a character
+        // beyond 16 bits, and UTF-8 cut short.
+        "и", "й", "\xcc\x86", "α", "ά", "한", "국", "เ", "ก", "𝄞", "ǅ", "\xe4\xb8"};
     std::mt19937 random(13);
     std::vector<std::string> names = {"", "arte", "Ärzte TV", "Bayern", "zoo", "Zapp", "ZDF", "zdf"};
     while (names.size() < 400) {
