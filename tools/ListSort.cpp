@@ -4,6 +4,7 @@
 #include "tools/NameCollator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,43 +37,43 @@ std::vector<std::size_t> orderBy(const std::vector<Key>& keys, SortDirection dir
     return order;
 }
 
-// orderBy for byte-string keys: each key's first eight bytes as one number
-// (big-endian, so that numbers order as the bytes do) decide most
-// comparisons without reading the key.
+// orderBy for byte-string keys: each key's first eight bytes as a number
+// (big-endian, so that numbers order as the bytes do) beside its index, in
+// sixteen bytes that the sort moves about; the rest of the key is read only
+// where those are equal.
 std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, SortDirection direction)
 {
+    constexpr std::size_t kHead = 8;
     struct Keyed {
         std::uint64_t head;
-        std::string_view rest;  // the bytes after the eight
-        std::uint32_t length;   // of the head, up to 8
+        std::uint32_t length;  // of the head, up to kHead
         std::uint32_t index;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string_view key = keys[i];
+        const std::size_t length = std::min(key.size(), kHead);
         std::uint64_t head = 0;
-        const std::size_t length = std::min<std::size_t>(keys[i].size(), 8);
-        for (std::size_t k = 0; k < 8; ++k)
-            head = (head << 8) | (k < length ? static_cast<unsigned char>(keys[i][k]) : 0u);
-        keyed.push_back(
-            {head, keys[i].substr(length), static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(i)});
+        for (std::size_t k = 0; k < kHead; ++k)
+            head = (head << 8) | (k < length ? static_cast<unsigned char>(key[k]) : 0u);
+        keyed.push_back({head, static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(i)});
     }
-    // A key shorter than eight bytes is padded with zeros, which keys hold
+    // A key shorter than the head is padded with zeros, which keys hold
     // too: of two keys with equal heads the shorter is the other's start.
-    auto before = [](const Keyed& a, const Keyed& b) {
+    // Equal keys keep the list's order.
+    auto compare = [&keys](const Keyed& a, const Keyed& b) {
         if (a.head != b.head)
-            return a.head < b.head;
+            return a.head < b.head ? -1 : 1;
         if (a.length != b.length)
-            return a.length < b.length;
-        return a.rest < b.rest;
+            return a.length < b.length ? -1 : 1;
+        return keys[a.index].substr(a.length).compare(keys[b.index].substr(b.length));
     };
-    if (direction == SortDirection::Ascending) {
-        std::ranges::sort(keyed,
-            [&](const Keyed& a, const Keyed& b) { return before(a, b) || (!before(b, a) && a.index < b.index); });
-    } else {
-        std::ranges::sort(keyed,
-            [&](const Keyed& a, const Keyed& b) { return before(b, a) || (!before(a, b) && a.index < b.index); });
-    }
+    const int sign = direction == SortDirection::Ascending ? 1 : -1;
+    std::ranges::sort(keyed, [&](const Keyed& a, const Keyed& b) {
+        const int order = sign * compare(a, b);
+        return order < 0 || (order == 0 && a.index < b.index);
+    });
     std::vector<std::size_t> order;
     order.reserve(keyed.size());
     for (const Keyed& k : keyed)
