@@ -99,21 +99,45 @@ void printFieldChanges(std::ostream& out, const TunProgDataTag& a, const TunProg
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 
-// Pairs the entries of onlyA and onlyB (indices into a and b, ascending)
-// that are equal but for their channels: among equal entries the k-th of B
-// with the k-th of A. movedTo[i] gets the b index paired with onlyA[i]
-// (kNone: unpaired); a paired index in onlyB becomes kNone.
-void pairMoved(std::span<const TunProgDataTag> a, std::span<const TunProgDataTag> b,
-    std::span<const std::uint32_t> onlyA, std::span<std::uint32_t> onlyB, std::span<std::uint32_t> movedTo)
+// The entries left over from A and B (indices into a and b, ascending),
+// each beside the hash of its content, A's before B's, each in channel
+// order: equal entries lie in one run.
+struct Keyed {
+    std::uint64_t hash;
+    std::uint32_t side;  // 0: A, 1: B
+    std::uint32_t at;    // the place in onlyA or onlyB
+    auto operator<=>(const Keyed&) const = default;
+};
+
+// What pairing found: movedTo[i] is the b index paired with onlyA[i]
+// (kNone: unpaired); takenB[j] whether onlyB[j] is paired.
+struct Pairing {
+    std::vector<std::uint32_t> movedTo;
+    std::vector<bool> takenB;
+};
+
+// Calls pair(first A, first B) for each pair of run [first, end): the k-th
+// A of a run with its k-th B.
+template <class Pair>
+void forEachRun(const std::vector<Keyed>& keyed, Pair pair)
 {
-    // Every entry by the hash of its content, A's before B's, each in channel
-    // order; equal entries then lie in one run.
-    struct Keyed {
-        std::uint64_t hash;
-        std::uint32_t side;  // 0: A, 1: B
-        std::uint32_t at;    // the place in onlyA or onlyB
-        auto operator<=>(const Keyed&) const = default;
-    };
+    for (std::size_t first = 0; first < keyed.size();) {
+        std::size_t end = first + 1;
+        while (end < keyed.size() && keyed[end].hash == keyed[first].hash)
+            ++end;
+        std::size_t fromB = first;
+        while (fromB < end && keyed[fromB].side == 0)
+            ++fromB;
+        pair(first, fromB, end);
+        first = end;
+    }
+}
+
+// Pairs the entries of onlyA and onlyB that are equal but for their
+// channels: among equal entries the k-th of B with the k-th of A.
+Pairing pairMoved(std::span<const TunProgDataTag> a, std::span<const TunProgDataTag> b,
+    std::span<const std::uint32_t> onlyA, std::span<const std::uint32_t> onlyB)
+{
     std::vector<Keyed> keyed;
     keyed.reserve(onlyA.size() + onlyB.size());
     for (std::uint32_t at = 0; at < onlyA.size(); ++at)
@@ -121,37 +145,42 @@ void pairMoved(std::span<const TunProgDataTag> a, std::span<const TunProgDataTag
     for (std::uint32_t at = 0; at < onlyB.size(); ++at)
         keyed.push_back({contentHash(b[onlyB[at]]), 1, at});
     std::ranges::sort(keyed);
+    Pairing pairing{std::vector<std::uint32_t>(onlyA.size(), kNone), std::vector<bool>(onlyB.size(), false)};
+    auto pair = [&](const Keyed& inA, const Keyed& inB) {
+        pairing.movedTo[inA.at] = onlyB[inB.at];
+        pairing.takenB[inB.at] = true;
+    };
+
+    // On the hashes alone first; then every pair is checked in channel
+    // order, which reads the entries one after the other rather than in the
+    // hashes' order.
+    forEachRun(keyed, [&](std::size_t first, std::size_t fromB, std::size_t end) {
+        for (std::size_t k = 0; first + k < fromB && fromB + k < end; ++k)
+            pair(keyed[first + k], keyed[fromB + k]);
+    });
+    bool hold = true;
+    for (std::size_t i = 0; i < onlyA.size() && hold; ++i)
+        hold = pairing.movedTo[i] == kNone || equalButChannel(a[onlyA[i]], b[pairing.movedTo[i]]);
+    if (hold)
+        return pairing;
+
+    // Different entries with one hash: each B of a run, in order, takes the
+    // first A of it still unpaired that equals it.
+    std::ranges::fill(pairing.movedTo, kNone);
+    pairing.takenB.assign(onlyB.size(), false);
     auto entryOf
         = [&](const Keyed& k) -> const TunProgDataTag& { return k.side == 0 ? a[onlyA[k.at]] : b[onlyB[k.at]]; };
-    auto pair = [&](const Keyed& inA, const Keyed& inB) {
-        movedTo[inA.at] = onlyB[inB.at];
-        onlyB[inB.at] = kNone;
-    };
-    for (std::size_t first = 0; first < keyed.size();) {
-        std::size_t end = first + 1;
-        bool allEqual = true;
-        for (; end < keyed.size() && keyed[end].hash == keyed[first].hash; ++end)
-            allEqual = allEqual && equalButChannel(entryOf(keyed[end]), entryOf(keyed[first]));
-        std::size_t fromB = first;
-        while (fromB < end && keyed[fromB].side == 0)
-            ++fromB;
-        if (allEqual) {
-            for (std::size_t k = 0; first + k < fromB && fromB + k < end; ++k)
-                pair(keyed[first + k], keyed[fromB + k]);
-        } else {
-            // Different entries with one hash (rare): each B, in order,
-            // takes the first A still unpaired that equals it.
-            for (std::size_t j = fromB; j < end; ++j) {
-                for (std::size_t i = first; i < fromB; ++i) {
-                    if (movedTo[keyed[i].at] == kNone && equalButChannel(entryOf(keyed[i]), entryOf(keyed[j]))) {
-                        pair(keyed[i], keyed[j]);
-                        break;
-                    }
+    forEachRun(keyed, [&](std::size_t first, std::size_t fromB, std::size_t end) {
+        for (std::size_t j = fromB; j < end; ++j) {
+            for (std::size_t i = first; i < fromB; ++i) {
+                if (pairing.movedTo[keyed[i].at] == kNone && equalButChannel(entryOf(keyed[i]), entryOf(keyed[j]))) {
+                    pair(keyed[i], keyed[j]);
+                    break;
                 }
             }
         }
-        first = end;
-    }
+    });
+    return pairing;
 }
 
 }  // namespace
@@ -181,13 +210,18 @@ ListDiff ListDiff::compare(std::span<const TunProgDataTag> a, std::span<const Tu
     }
 
     // 2. The same fields under another channel: moved.
-    std::vector<std::uint32_t> movedTo(onlyA.size(), kNone);  // the index in b
-    pairMoved(a, b, onlyA, onlyB, movedTo);
+    const Pairing pairing = pairMoved(a, b, onlyA, onlyB);
+    const std::vector<std::uint32_t>& movedTo = pairing.movedTo;
+    std::size_t kept = 0;  // B's side of the moves leaves onlyB
+    for (std::size_t j = 0; j < onlyB.size(); ++j) {
+        if (!pairing.takenB[j])
+            onlyB[kept++] = onlyB[j];
+    }
+    onlyB.resize(kept);
 
     // 3. The same channel, other fields: changed; 4. the rest. In one pass by
     // channel; at one channel (only a move from it and an entry added there
     // can share one) the move comes first.
-    std::erase(onlyB, kNone);  // B's side of the moves
     for (std::size_t i = 0, j = 0; i < onlyA.size() || j < onlyB.size();) {
         const bool fromA = j == onlyB.size() || (i < onlyA.size() && a[onlyA[i]].nChannel <= b[onlyB[j]].nChannel);
         if (fromA && movedTo[i] != kNone) {
@@ -210,24 +244,32 @@ void ListDiff::print(std::ostream& out, std::string_view nameA, std::string_view
         return;
     out << "--- " << nameA << "\n+++ " << nameB << '\n';
     std::array<std::size_t, 4> counts{};
+    std::string line;  // each difference's first line, written in one call
     for (const Difference& difference : m_differences) {
         ++counts[static_cast<std::size_t>(difference.kind)];
         const TunProgDataTag& entry = difference.kind == Kind::Added ? m_b[difference.inB] : m_a[difference.inA];
+        line.clear();
         switch (difference.kind) {
         case Kind::Removed:
-            out << "removed " << entry.nChannel;
+            line += "removed ";
             break;
         case Kind::Added:
-            out << "added " << entry.nChannel;
+            line += "added ";
             break;
         case Kind::Moved:
-            out << "moved " << entry.nChannel << " -> " << m_b[difference.inB].nChannel;
+            line += "moved ";
             break;
         case Kind::Changed:
-            out << "changed " << entry.nChannel;
+            line += "changed ";
             break;
         }
-        out << "  " << quoted(entry.strName) << '\n';
+        line += std::to_string(entry.nChannel);
+        if (difference.kind == Kind::Moved)
+            (line += " -> ") += std::to_string(m_b[difference.inB].nChannel);
+        line += "  \"";
+        EntryText::appendEscapedName(entry.strName.view(), line);
+        line += "\"\n";
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
         if (difference.kind == Kind::Changed)
             printFieldChanges(out, entry, m_b[difference.inB]);
     }
