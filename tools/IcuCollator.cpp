@@ -155,10 +155,9 @@ void IcuCollator::prepareElementKeys()
         }
         uset_close(tailored);
     }
-    prepareOtherCharacters();
 }
 
-void IcuCollator::prepareOtherCharacters()
+void IcuCollator::prepareOtherCharacters() const
 {
     // With normalisation on, ICU reorders combining marks across
     // characters: then only ASCII is simple.
@@ -263,6 +262,10 @@ const IcuCollator::Pieces* IcuCollator::piecesOf(std::int32_t c) const
     if (c < 128)
         return c >= 0 && m_asciiSimple[static_cast<std::size_t>(c)] ? &m_asciiPieces[static_cast<std::size_t>(c)]
                                                                     : nullptr;
+    if (!m_otherPrepared) {
+        m_otherPrepared = true;
+        prepareOtherCharacters();
+    }
     auto found = m_otherPieces.find(c);
     if (found == m_otherPieces.end()) {
         Pieces pieces;
@@ -286,7 +289,9 @@ std::size_t IcuCollator::appendSortKey(std::string_view name, std::string& keys,
     m_namePieces.clear();
     for (std::size_t i = 0; i < name.size() && simple;) {
         const std::int32_t c = nextCodePoint(name, i);
-        const Pieces* pieces = piecesOf(c);
+        const Pieces* pieces = c >= 0 && c < 128
+            ? (m_asciiSimple[static_cast<std::size_t>(c)] ? &m_asciiPieces[static_cast<std::size_t>(c)] : nullptr)
+            : piecesOf(c);
         simple = pieces != nullptr;
         for (std::size_t level = 0; simple && level < last; ++level)
             length += (*pieces)[level].size;

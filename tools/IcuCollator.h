@@ -60,8 +60,9 @@ private:
 
     // Whether the element keys may stand in for ICU's, and the ASCII table.
     void prepareElementKeys();
-    // m_inContext, unless the collator normalises.
-    void prepareOtherCharacters();
+    // m_inContext, unless the collator normalises: when the first name with
+    // other characters than ASCII comes (the set takes a while to make).
+    void prepareOtherCharacters() const;
     // The name as UTF-16 in m_text (bad UTF-8 as U+FFFD).
     void toUtf16(std::string_view name) const;
     // Appends the collation elements of m_text to elements; false when ICU fails.
@@ -100,7 +101,8 @@ private:
     std::array<Pieces, 128> m_asciiPieces;
     // The characters of every contraction and prefix (the root's and the
     // locale's); null when other characters than ASCII are never simple.
-    std::unique_ptr<USet, CloseSet> m_inContext;
+    mutable std::unique_ptr<USet, CloseSet> m_inContext;
+    mutable bool m_otherPrepared = false;
     mutable std::unordered_map<std::int32_t, std::optional<Pieces>> m_otherPieces;  // nullopt: not simple
     mutable std::vector<const Pieces*> m_namePieces;
     mutable std::u16string m_text;

@@ -37,43 +37,69 @@ std::vector<std::size_t> orderBy(const std::vector<Key>& keys, SortDirection dir
     return order;
 }
 
-// orderBy for byte-string keys: each key's first eight bytes as a number
-// (big-endian, so that numbers order as the bytes do) beside its index, in
-// sixteen bytes that the sort moves about; the rest of the key is read only
-// where those are equal.
+// orderBy for byte-string keys (memcmp order). Keys of names share long
+// starts (a first word, a common prefix), so they are compared eight bytes
+// at a time as numbers held beside each index, never read from the key
+// buffer in a comparison: the items are sorted by their first eight bytes,
+// then each run that agrees in those (and goes on) by the next eight, and so
+// on; a run whose next eight bytes all agree moves on without sorting.
 std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, SortDirection direction)
 {
-    constexpr std::size_t kHead = 8;
     struct Keyed {
-        std::uint64_t head;
-        std::uint32_t length;  // of the head, up to kHead
+        std::uint64_t digit;   // eight bytes from the run's depth, big-endian, zero-padded
+        std::uint32_t length;  // how many of them the key has (a shorter key is the other's start)
         std::uint32_t index;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string_view key = keys[i];
-        const std::size_t length = std::min(key.size(), kHead);
-        std::uint64_t head = 0;
-        for (std::size_t k = 0; k < kHead; ++k)
-            head = (head << 8) | (k < length ? static_cast<unsigned char>(key[k]) : 0u);
-        keyed.push_back({head, static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(i)});
-    }
-    // A key shorter than the head is padded with zeros, which keys hold
-    // too: of two keys with equal heads the shorter is the other's start.
-    // Equal keys keep the list's order.
-    auto compare = [&keys](const Keyed& a, const Keyed& b) {
-        if (a.head != b.head)
-            return a.head < b.head ? -1 : 1;
-        if (a.length != b.length)
-            return a.length < b.length ? -1 : 1;
-        return keys[a.index].substr(a.length).compare(keys[b.index].substr(b.length));
+    auto load = [&keys](Keyed& k, std::size_t depth) {
+        const std::string_view key = keys[k.index];
+        const std::size_t length = key.size() > depth ? std::min<std::size_t>(key.size() - depth, 8) : 0;
+        std::uint64_t digit = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            digit = (digit << 8) | (i < length ? static_cast<unsigned char>(key[depth + i]) : 0u);
+        k.digit = digit;
+        k.length = static_cast<std::uint32_t>(length);
     };
-    const int sign = direction == SortDirection::Ascending ? 1 : -1;
-    std::ranges::sort(keyed, [&](const Keyed& a, const Keyed& b) {
-        const int order = sign * compare(a, b);
-        return order < 0 || (order == 0 && a.index < b.index);
-    });
+    auto same = [](const Keyed& a, const Keyed& b) { return a.digit == b.digit && a.length == b.length; };
+    // Equal so far: the list's order, which every run starts in.
+    auto before = [direction](const Keyed& a, const Keyed& b) {
+        if (a.digit == b.digit && a.length == b.length)
+            return a.index < b.index;
+        const bool less = a.digit < b.digit || (a.digit == b.digit && a.length < b.length);
+        return direction == SortDirection::Ascending ? less : !less;
+    };
+
+    std::vector<Keyed> keyed(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keyed[i].index = static_cast<std::uint32_t>(i);
+    struct Run {
+        std::size_t first;
+        std::size_t end;
+        std::size_t depth;
+    };
+    std::vector<Run> runs;
+    if (keyed.size() > 1)
+        runs.push_back({0, keyed.size(), 0});
+    while (!runs.empty()) {
+        Run run = runs.back();
+        runs.pop_back();
+        const std::span items(keyed.begin() + static_cast<std::ptrdiff_t>(run.first), run.end - run.first);
+        for (Keyed& k : items)
+            load(k, run.depth);
+        if (std::ranges::all_of(items, [&](const Keyed& k) { return same(k, items.front()); })) {
+            if (items.front().length == 8)
+                runs.push_back({run.first, run.end, run.depth + 8});
+            continue;  // else all equal: in the list's order
+        }
+        std::ranges::sort(items, before);
+        for (std::size_t first = 0; first < items.size();) {
+            std::size_t end = first + 1;
+            while (end < items.size() && same(items[end], items[first]))
+                ++end;
+            if (end - first > 1 && items[first].length == 8)
+                runs.push_back({run.first + first, run.first + end, run.depth + 8});
+            first = end;
+        }
+    }
     std::vector<std::size_t> order;
     order.reserve(keyed.size());
     for (const Keyed& k : keyed)
