@@ -37,6 +37,37 @@ std::vector<std::size_t> orderBy(const std::vector<Key>& keys, SortDirection dir
     return order;
 }
 
+// Eight bytes of a key from some depth, beside the key's index.
+struct KeyDigit {
+    std::uint64_t digit;   // big-endian, zero-padded
+    std::uint32_t length;  // how many of them the key has (a shorter key is the other's start)
+    std::uint32_t index;
+};
+
+void loadDigit(KeyDigit& k, std::string_view key, std::size_t depth)
+{
+    const std::size_t length = key.size() > depth ? std::min<std::size_t>(key.size() - depth, 8) : 0;
+    std::uint64_t digit = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        digit = (digit << 8) | (i < length ? static_cast<unsigned char>(key[depth + i]) : 0u);
+    k.digit = digit;
+    k.length = static_cast<std::uint32_t>(length);
+}
+
+bool sameDigit(const KeyDigit& a, const KeyDigit& b)
+{
+    return a.digit == b.digit && a.length == b.length;
+}
+
+// Equal digits keep the list's order, which every run starts in.
+bool digitBefore(const KeyDigit& a, const KeyDigit& b, SortDirection direction)
+{
+    if (sameDigit(a, b))
+        return a.index < b.index;
+    const bool less = a.digit < b.digit || (a.digit == b.digit && a.length < b.length);
+    return direction == SortDirection::Ascending ? less : !less;
+}
+
 // orderBy for byte-string keys (memcmp order). Keys of names share long
 // starts (a first word, a common prefix), so they are compared eight bytes
 // at a time as numbers held beside each index, never read from the key
@@ -45,30 +76,7 @@ std::vector<std::size_t> orderBy(const std::vector<Key>& keys, SortDirection dir
 // on; a run whose next eight bytes all agree moves on without sorting.
 std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, SortDirection direction)
 {
-    struct Keyed {
-        std::uint64_t digit;   // eight bytes from the run's depth, big-endian, zero-padded
-        std::uint32_t length;  // how many of them the key has (a shorter key is the other's start)
-        std::uint32_t index;
-    };
-    auto load = [&keys](Keyed& k, std::size_t depth) {
-        const std::string_view key = keys[k.index];
-        const std::size_t length = key.size() > depth ? std::min<std::size_t>(key.size() - depth, 8) : 0;
-        std::uint64_t digit = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            digit = (digit << 8) | (i < length ? static_cast<unsigned char>(key[depth + i]) : 0u);
-        k.digit = digit;
-        k.length = static_cast<std::uint32_t>(length);
-    };
-    auto same = [](const Keyed& a, const Keyed& b) { return a.digit == b.digit && a.length == b.length; };
-    // Equal so far: the list's order, which every run starts in.
-    auto before = [direction](const Keyed& a, const Keyed& b) {
-        if (a.digit == b.digit && a.length == b.length)
-            return a.index < b.index;
-        const bool less = a.digit < b.digit || (a.digit == b.digit && a.length < b.length);
-        return direction == SortDirection::Ascending ? less : !less;
-    };
-
-    std::vector<Keyed> keyed(keys.size());
+    std::vector<KeyDigit> keyed(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         keyed[i].index = static_cast<std::uint32_t>(i);
     struct Run {
@@ -80,20 +88,21 @@ std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, 
     if (keyed.size() > 1)
         runs.push_back({0, keyed.size(), 0});
     while (!runs.empty()) {
-        Run run = runs.back();
+        const Run run = runs.back();
         runs.pop_back();
         const std::span items(keyed.begin() + static_cast<std::ptrdiff_t>(run.first), run.end - run.first);
-        for (Keyed& k : items)
-            load(k, run.depth);
-        if (std::ranges::all_of(items, [&](const Keyed& k) { return same(k, items.front()); })) {
+        for (KeyDigit& k : items)
+            loadDigit(k, keys[k.index], run.depth);
+        if (std::ranges::all_of(items, [&](const KeyDigit& k) { return sameDigit(k, items.front()); })) {
             if (items.front().length == 8)
                 runs.push_back({run.first, run.end, run.depth + 8});
             continue;  // else all equal: in the list's order
         }
-        std::ranges::sort(items, before);
+        std::ranges::sort(
+            items, [direction](const KeyDigit& a, const KeyDigit& b) { return digitBefore(a, b, direction); });
         for (std::size_t first = 0; first < items.size();) {
             std::size_t end = first + 1;
-            while (end < items.size() && same(items[end], items[first]))
+            while (end < items.size() && sameDigit(items[end], items[first]))
                 ++end;
             if (end - first > 1 && items[first].length == 8)
                 runs.push_back({run.first + first, run.first + end, run.depth + 8});
@@ -102,7 +111,7 @@ std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, 
     }
     std::vector<std::size_t> order;
     order.reserve(keyed.size());
-    for (const Keyed& k : keyed)
+    for (const KeyDigit& k : keyed)
         order.push_back(k.index);
     return order;
 }
