@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
@@ -17,6 +18,24 @@ std::string_view environmentLocale()
             return value;
     }
     return {};
+}
+
+// The folder of the string library as loaded, which the module lies beside;
+// empty when no libqvbase.so is loaded by a path.
+std::string stringLibraryFolder()
+{
+    std::string folder;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            const std::size_t slash = name.rfind('/');
+            if (slash == std::string_view::npos || name.substr(slash + 1) != "libqvbase.so")
+                return 0;
+            static_cast<std::string*>(data)->assign(name.substr(0, slash));
+            return 1;
+        },
+        &folder);
+    return folder;
 }
 
 OpenCollationEngine* openEntry(const char* file, std::string& reason, bool keep)
@@ -43,8 +62,14 @@ OpenCollationEngine* openEntry(const char* file, std::string& reason, bool keep)
 
 bool NameCollator::loadModule(std::string& reason)
 {
-    if (g_open == nullptr)
-        g_open = openEntry(kModule, reason, true);
+    // By its path beside libqvbase, not by the name alone: a name is looked
+    // up in the RUNPATH of whoever calls dlopen, which is a tool's library
+    // where one wraps dlopen (a sanitizer's runtime, a heap profiler).
+    if (g_open == nullptr) {
+        const std::string folder = stringLibraryFolder();
+        const std::string path = folder.empty() ? std::string(kModule) : folder + "/" + kModule;
+        g_open = openEntry(path.c_str(), reason, true);
+    }
     return g_open != nullptr;
 }
 

@@ -7,9 +7,9 @@
 // that are not UTF-8 count as U+FFFD. How the keys are made: IcuCollator.h.
 //
 // ICU lives in the collation module, kModule, which the first collator
-// loads (dlopen) and which then stays for the life of the process. It is
-// looked up as a library is, so the RUNPATH of the program finds it next to
-// libqvbase, in the build tree as installed.
+// loads (dlopen) and which then stays for the life of the process. It lies
+// beside the string library libqvbase.so, in the build tree as installed,
+// and is loaded from there by its path.
 
 #include "tools/CollationEngine.h"
 
@@ -33,8 +33,8 @@ public:
     // module), when it cannot be loaded or lacks its entry point. Nothing
     // is cached after a failure, so each call tries again.
     static bool loadModule(std::string& reason);
-    // Whether another file would load as the module (it is unloaded again),
-    // and why not: for the tests.
+    // Whether another file (a path, or a name the loader looks up) would
+    // load as the module (it is unloaded again), and why not: for the tests.
     static bool probeModule(const char* file, std::string& reason);
 
     // The collator for the environment's locale; ICU's root order when that

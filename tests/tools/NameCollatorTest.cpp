@@ -121,13 +121,13 @@ TEST(NameOrderTest, SortedOrderByNameIsAStableSortByTheWholeKeys)
     ::unsetenv("LC_ALL");
 }
 
-// The collation module: found as the program finds it; a missing file or
-// one without the entry point is refused with a reason that names it.
+// The collation module: found beside the string library, as the program
+// finds it; a missing file or one without the entry point is refused with a
+// reason that names it.
 TEST(CollationModuleTest, LoadsTheModuleAndNamesWhatIsWrongWithAnother)
 {
     std::string reason;
     EXPECT_TRUE(NameCollator::loadModule(reason)) << reason;
-    EXPECT_TRUE(NameCollator::probeModule(NameCollator::kModule, reason)) << reason;
 
     reason.clear();
     EXPECT_FALSE(NameCollator::probeModule("libqvcollate-absent.so", reason));
