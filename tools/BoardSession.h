@@ -43,7 +43,8 @@ public:
     // for the first), in channel order, names included; empty past the last
     // entry. The records already in batch are reused, so a long list read a
     // batch at a time never holds more than one batch.
-    ExitStatus readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch);
+    // With Names::Skipped the names stay empty, as for readList.
+    ExitStatus readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch, Names names = Names::Read);
     // The whole entry of channel, its name included.
     ExitStatus get(int channel, TunProgDataTag& record);
     // Empties the list in memory, then adds entries.

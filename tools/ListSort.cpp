@@ -117,17 +117,17 @@ std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, 
 }
 
 template <class Key, class Project>
-std::vector<Key> keysOf(const std::vector<TunProgDataTag>& list, Project project)
+std::vector<Key> keysOf(const std::vector<PlanEntry>& list, Project project)
 {
     std::vector<Key> keys;
     keys.reserve(list.size());
-    for (const TunProgDataTag& entry : list)
+    for (const PlanEntry& entry : list)
         keys.push_back(project(entry));
     return keys;
 }
 
 // Keys as views into one buffer (offset, length until the buffer is full).
-std::vector<std::string_view> nameKeys(const std::vector<TunProgDataTag>& list, std::span<const std::size_t> which,
+std::vector<std::string_view> nameKeys(const std::vector<PlanEntry>& list, std::span<const std::size_t> which,
     const NameCollator& collator, NameCollator::KeyLevels levels, std::string& buffer)
 {
     std::size_t bytes = 0;
@@ -151,7 +151,7 @@ std::vector<std::string_view> nameKeys(const std::vector<TunProgDataTag>& list, 
 // By the names' primary keys (base letters) first; only where those are
 // equal do the whole keys (accents, case) decide. Most names differ in
 // their letters, and the primary keys are half the size of the whole ones.
-std::vector<std::size_t> orderByName(const std::vector<TunProgDataTag>& list, SortDirection direction)
+std::vector<std::size_t> orderByName(const std::vector<PlanEntry>& list, SortDirection direction)
 {
     const NameCollator collator = NameCollator::forUserLocale();
     std::vector<std::size_t> all(list.size());
@@ -196,21 +196,21 @@ std::optional<SortKey> sortKeyFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::vector<std::size_t> sortedOrder(const std::vector<TunProgDataTag>& list, SortKey key, SortDirection direction)
+std::vector<std::size_t> sortedOrder(const std::vector<PlanEntry>& list, SortKey key, SortDirection direction)
 {
     switch (key) {
     case SortKey::Name:
         return orderByName(list, direction);
     case SortKey::Frequency:
         return orderBy(keysOf<std::uint64_t>(list,
-                           [](const TunProgDataTag& e) {
+                           [](const PlanEntry& e) {
                                return std::uint64_t{e.dwFrequency} * (isSatellite(e.dwStandard) ? 1000u : 1u);
                            }),
             direction);
     case SortKey::Service:
-        return orderBy(keysOf<DWORD>(list, [](const TunProgDataTag& e) { return DWORD{e.wServiceID}; }), direction);
+        return orderBy(keysOf<DWORD>(list, [](const PlanEntry& e) { return DWORD{e.wServiceID}; }), direction);
     case SortKey::System:
-        return orderBy(keysOf<DWORD>(list, [](const TunProgDataTag& e) { return e.dwStandard; }), direction);
+        return orderBy(keysOf<DWORD>(list, [](const PlanEntry& e) { return e.dwStandard; }), direction);
     }
     return {};
 }

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <utility>
 
-ReshapePlan ReshapePlan::fromNumbers(std::vector<TunProgDataTag>&& list, const std::vector<int>& numbers)
+ReshapePlan ReshapePlan::fromNumbers(std::vector<PlanEntry>&& list, const std::vector<int>& numbers)
 {
     assert(list.size() == numbers.size() && "one new number per entry");
     ReshapePlan plan;

@@ -96,7 +96,7 @@ TEST(NameOrderTest, SortedOrderByNameIsAStableSortByTheWholeKeys)
     const std::vector<std::string> pieces
         = {"Programme ", "programme ", "Pro", "1", "10", "100", " HD", " hd", "é", "e", "É", "Ä", "a", "", "ß", "ss"};
     std::mt19937 random(7);
-    std::vector<TunProgDataTag> list(600);
+    std::vector<PlanEntry> list(600);
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string name;
         for (std::size_t k = random() % 4; k > 0; --k)

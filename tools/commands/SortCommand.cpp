@@ -75,7 +75,7 @@ ExitStatus SortCommand::readArguments(const ParsedArguments& line, const ToolCon
     return readNumbering(line, kSyntax.name, ctx, m_numbering);
 }
 
-PlanOutcome SortCommand::plan(const std::vector<TunProgDataTag>& list)
+PlanOutcome SortCommand::plan(const std::vector<PlanEntry>& list)
 {
     const std::vector<std::size_t> order = sortedOrder(list, m_key, m_direction);
     return ListEdit::renumber(list, order, m_numbering.first, m_numbering.step);

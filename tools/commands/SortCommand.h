@@ -12,7 +12,7 @@ public:
 
 private:
     ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) override;
-    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+    PlanOutcome plan(const std::vector<PlanEntry>& list) override;
     bool plansByName() const noexcept override { return m_key == SortKey::Name; }
 
     SortKey m_key = SortKey::Name;
