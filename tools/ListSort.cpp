@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +48,15 @@ struct KeyDigit {
 
 void loadDigit(KeyDigit& k, std::string_view key, std::size_t depth)
 {
+    if (key.size() >= depth + 8) {  // the usual case: eight whole bytes, in one load
+        std::uint64_t digit = 0;
+        std::memcpy(&digit, key.data() + depth, sizeof digit);
+        if constexpr (std::endian::native == std::endian::little)
+            digit = __builtin_bswap64(digit);
+        k.digit = digit;
+        k.length = 8;
+        return;
+    }
     const std::size_t length = key.size() > depth ? std::min<std::size_t>(key.size() - depth, 8) : 0;
     std::uint64_t digit = 0;
     for (std::size_t i = 0; i < 8; ++i)
