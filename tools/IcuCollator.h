@@ -15,9 +15,10 @@
 // script reordering: the defaults of most languages), the keys are built
 // from the collation elements themselves, primary weights first, then the
 // secondary, then the tertiary ones, as the collator compares them: a name
-// of ASCII characters that take part in no contraction of the locale from a
-// table made once, any other name through ICU's collation element iterator.
-// Otherwise the keys are ICU's own.
+// of simple characters (see piecesOf: ASCII outside the locale's
+// contractions from a table made once, other characters from one made as
+// they are met) piece by piece, any other name through ICU's collation
+// element iterator. Otherwise the keys are ICU's own.
 
 #include "tools/CollationEngine.h"
 
