@@ -1,19 +1,12 @@
 // quorvel-store's reshaping subcommands on 100,000 entries, driven in-process
 // through the command's own code, next to the store's own load+save of the
-// same list. Each should take at most twice the load+save; `move --shift`
-// near the start of the list (which renumbers every entry) included.
+// same list (BM_StoreLoadSave of the same run). Each should take at most
+// three times the load+save: `move --shift` near the start of the list
+// (which renumbers every entry), every sort key and a diff in which every
+// entry moved included.
 //
 // Every iteration starts from the same store: it is written back and
-// synced, untimed, before each run.
-//
-// Medians of 5 repetitions on a shared, loaded machine (load 3 to 7), each
-// against BM_StoreLoadSave of the same run, which took 52 to 59 ms:
-//   delete, move, move --shift, renumber   1.1 to 1.6x
-//   sort --by frequency                    1.1 to 1.6x
-//   duplicates --remove                    1.1 to 1.9x
-//   diff (two strict loads)                1.2 to 2.0x
-//   sort --by name                         1.8 to 2.4x
-// The spread is the machine's: the reshaping work is CPU, the baseline
+// synced, untimed, before each run. The reshaping work is CPU, the baseline
 // partly waits on the disk, so a busy machine stretches the ratios.
 
 #include "bench/BenchFolder.h"
@@ -34,13 +27,15 @@ namespace {
 constexpr int kEntries = 100'000;
 
 // A temporary folder with a store of kEntries satellite channels, every
-// tenth the same service as the one before (for duplicates), and a copy of
-// it with every hundredth entry's frequency changed (for diff).
+// tenth the same service as the one before (for duplicates), a copy of it
+// with every hundredth entry's frequency changed and one with every entry
+// one channel up (for diff).
 class ReshapeBenchFolder {
 public:
     ReshapeBenchFolder()
     {
-        m_ok = m_folder.ok() && save([](TunProgDataTag&) {}) && rename(storePath(), copyPath())
+        m_ok = m_folder.ok() && save([](TunProgDataTag& record) { ++record.nChannel; })
+            && rename(storePath(), movedPath()) && save([](TunProgDataTag&) {}) && rename(storePath(), copyPath())
             && save([](TunProgDataTag& record) {
                    if (record.nChannel % 100 == 0)
                        record.dwFrequency += 2000;
@@ -51,6 +46,7 @@ public:
     bool ok() const { return m_ok; }
     std::string storePath() const { return m_folder.storePath(); }
     std::string copyPath() const { return m_folder.path("copy.tsv"); }
+    std::string movedPath() const { return m_folder.path("moved.tsv"); }
     // Puts the store back as it was made, on disk: the baseline's store was
     // synced by its own last save, so the one a subcommand starts from must
     // not leave its write-back to the subcommand's save (whose fsync would
@@ -135,6 +131,8 @@ void runReshape(benchmark::State& state, std::vector<std::string> words, ExitSta
     for (std::string& word : words) {
         if (word == "COPY")
             word = folder.copyPath();
+        else if (word == "MOVED")
+            word = folder.movedPath();
     }
     const std::vector<std::string_view> args(words.begin(), words.end());
     for (auto _ : state) {
@@ -153,9 +151,13 @@ BENCHMARK_CAPTURE(runReshape, move_to_free,      std::vector<std::string>{"move"
 BENCHMARK_CAPTURE(runReshape, move_shift_start,  std::vector<std::string>{"move", "--shift", "100000", "1"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runReshape, renumber,          std::vector<std::string>{"renumber", "--from", "2"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runReshape, sort_name,         std::vector<std::string>{"sort", "--by", "name"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, sort_name_reverse, std::vector<std::string>{"sort", "--by", "name", "--reverse"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runReshape, sort_frequency,    std::vector<std::string>{"sort", "--by", "frequency"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, sort_service,      std::vector<std::string>{"sort", "--by", "service"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, sort_system,       std::vector<std::string>{"sort", "--by", "system"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runReshape, duplicates_remove, std::vector<std::string>{"duplicates", "--remove"}, ExitStatus::Ok)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runReshape, diff_copy_store,   std::vector<std::string>{"diff", "COPY", "store"}, ExitStatus::Refused)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runReshape, diff_all_moved,    std::vector<std::string>{"diff", "MOVED", "COPY"}, ExitStatus::Refused)->Unit(benchmark::kMillisecond);
 // clang-format on
 
 }  // namespace

@@ -195,4 +195,28 @@ BENCHMARK_CAPTURE(BM_ToolExport, zap, ChannelFormat::Zap, ExportTarget::OldFile)
 BENCHMARK_CAPTURE(BM_ToolExport, dvbv5_new_file, ChannelFormat::Dvbv5, ExportTarget::NewFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
 // clang-format on
 
+// quorvel-store list, aligned in columns and as tab-separated values, over
+// the store of the same entries: aligned, at most 1.5 times the import of
+// them into an empty store (BM_ToolImportNew).
+enum class ListLayout { Aligned, TabSeparated };
+
+void BM_ToolList(benchmark::State& state, ListLayout layout)
+{
+    ToolBenchFolder folder(static_cast<int>(state.range(0)));
+    if (!folder.ok()) {
+        state.SkipWithError("setup failed");
+        return;
+    }
+    const std::vector<std::string_view> args = layout == ListLayout::Aligned
+        ? std::vector<std::string_view>{"list"}
+        : std::vector<std::string_view>{"list", "--tsv"};
+    for (auto _ : state) {
+        if (!runTool(args))
+            state.SkipWithError("list failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ToolList, aligned, ListLayout::Aligned)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ToolList, tsv, ListLayout::TabSeparated)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

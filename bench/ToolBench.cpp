@@ -5,11 +5,26 @@
 #include "tools/ToolContext.h"
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
+
+namespace {
+
+// Output thrown away as it comes, as /dev/null takes it: a string that grew
+// with it would add its own copying to what is measured.
+class DiscardBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char_type*, std::streamsize count) override { return count; }
+};
+
+}  // namespace
 
 ExitStatus ToolBench::run(std::vector<std::string_view> args)
 {
-    std::ostringstream out;
+    DiscardBuffer discard;
+    std::ostream out(&discard);
     std::ostringstream err;
     ToolContext ctx(out, err, -1);
     return StoreTool().run(args, ctx);

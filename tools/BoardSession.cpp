@@ -105,6 +105,21 @@ ExitStatus BoardSession::readList(std::vector<TunProgDataTag>& list, Names names
     return ExitStatus::Ok;
 }
 
+ExitStatus BoardSession::readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch, Names names)
+{
+    batch.resize(std::min<std::size_t>(most, std::numeric_limits<int>::max()));
+    int size = kTunProgDataSize;
+    int filled = 0;
+    const DVBErrReturn code = DVB_GetDBProgDataList(after, size, batch.data(), static_cast<int>(batch.size()), &filled,
+        names == BoardSession::Names::Read ? TRUE : FALSE);
+    if (code != DVB_OK) {
+        batch.clear();
+        return failed(code, "cannot read the list");
+    }
+    batch.resize(static_cast<std::size_t>(filled));
+    return ExitStatus::Ok;
+}
+
 ExitStatus BoardSession::readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list)
 {
     BoardSession session(ctx);

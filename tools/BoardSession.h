@@ -39,6 +39,12 @@ public:
     // when only the numbers and tuning matter.
     enum class Names { Read, Skipped };
     ExitStatus readList(std::vector<TunProgDataTag>& list, Names names = Names::Read);
+    // Makes batch the next at most `most` entries above channel `after` (0
+    // for the first), in channel order, names included; empty past the last
+    // entry. The records already in batch are reused, so a long list read a
+    // batch at a time never holds more than one batch.
+    // With Names::Skipped the names stay empty, as for readList.
+    ExitStatus readBatch(int after, std::size_t most, std::vector<TunProgDataTag>& batch, Names names = Names::Read);
     // The whole entry of channel, its name included.
     ExitStatus get(int channel, TunProgDataTag& record);
     // Adds entries; a channel number already in use is refused

@@ -18,7 +18,7 @@ struct Identity {
     friend auto operator<=>(const Identity&, const Identity&) = default;
 };
 
-Identity identity(const TunProgDataTag& e)
+Identity identity(const PlanEntry& e)
 {
     if (identifiedByTuning(e))
         return {(std::uint64_t{1} << 63) | e.dwStandard,
@@ -28,12 +28,12 @@ Identity identity(const TunProgDataTag& e)
 
 }  // namespace
 
-bool identifiedByTuning(const TunProgDataTag& entry) noexcept
+bool identifiedByTuning(const PlanEntry& entry) noexcept
 {
     return entry.wNWID == 0 && entry.wTSID == 0;
 }
 
-std::vector<std::vector<std::size_t>> groups(const std::vector<TunProgDataTag>& list)
+std::vector<std::vector<std::size_t>> groups(const std::vector<PlanEntry>& list)
 {
     // Each identity beside its index, sorted by both: a group's entries end
     // up side by side, in ascending order.

@@ -23,11 +23,30 @@ std::string decimal(DWORD value, DWORD divisor)
 
 std::string escapedName(std::string_view name)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(name.size());
-    for (char c : name) {
-        auto byte = static_cast<unsigned char>(c);
+    appendEscapedName(name, text);
+    return text;
+}
+
+void appendEscapedName(std::string_view name, std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    auto plain = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte != 0x7F && c != '\\';
+    };
+    while (!name.empty()) {
+        // The plain bytes up to the next that needs escaping, in one piece.
+        std::size_t run = 0;
+        while (run < name.size() && plain(name[run]))
+            ++run;
+        text.append(name.substr(0, run));
+        name.remove_prefix(run);
+        if (name.empty())
+            break;
+        const char c = name.front();
+        name.remove_prefix(1);
         switch (c) {
         case '\\':
             text += "\\\\";
@@ -41,17 +60,14 @@ std::string escapedName(std::string_view name)
         case '\r':
             text += "\\r";
             break;
-        default:
-            if (byte < 0x20 || byte == 0x7F) {
-                text += "\\x";
-                text += kHex[byte >> 4];
-                text += kHex[byte & 0xF];
-            } else {
-                text += c;
-            }
+        default: {
+            const auto byte = static_cast<unsigned char>(c);
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        }
         }
     }
-    return text;
 }
 
 std::string systemName(DWORD standard)

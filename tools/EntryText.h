@@ -12,6 +12,8 @@ namespace EntryText {
 // The name on one line: "\\" for a backslash, "\t", "\n", "\r", and "\xHH"
 // for other control bytes, as the store escapes them.
 std::string escapedName(std::string_view name);
+// The same appended to text, for a caller that reuses one buffer.
+void appendEscapedName(std::string_view name, std::string& text);
 // "DVB-S2", or the number for a code without a name.
 std::string systemName(DWORD standard);
 // "11836 MHz" for satellite systems (kilohertz), "474 MHz" for others

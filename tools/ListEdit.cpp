@@ -12,28 +12,28 @@ namespace ListEdit {
 
 namespace {
 
-std::vector<int> currentNumbers(const std::vector<TunProgDataTag>& list)
+std::vector<int> currentNumbers(const std::vector<PlanEntry>& list)
 {
     std::vector<int> numbers(list.size());
-    std::ranges::transform(list, numbers.begin(), &TunProgDataTag::nChannel);
+    std::ranges::transform(list, numbers.begin(), &PlanEntry::nChannel);
     return numbers;
 }
 
 // The index of the first entry at or above channel.
-std::size_t lowerBound(const std::vector<TunProgDataTag>& list, int channel)
+std::size_t lowerBound(const std::vector<PlanEntry>& list, int channel)
 {
-    auto found = std::ranges::lower_bound(list, channel, {}, &TunProgDataTag::nChannel);
+    auto found = std::ranges::lower_bound(list, channel, {}, &PlanEntry::nChannel);
     return static_cast<std::size_t>(found - list.begin());
 }
 
-std::string quoted(const TunProgDataTag& entry)
+std::string quoted(const PlanEntry& entry)
 {
     return "\"" + EntryText::escapedName(entry.strName.view()) + "\"";
 }
 
 }  // namespace
 
-PlanOutcome remove(const std::vector<TunProgDataTag>& list, std::span<const ChannelRange> ranges)
+PlanOutcome remove(const std::vector<PlanEntry>& list, std::span<const ChannelRange> ranges)
 {
     std::vector<int> numbers = currentNumbers(list);
     for (const ChannelRange& range : ranges) {
@@ -49,7 +49,7 @@ PlanOutcome remove(const std::vector<TunProgDataTag>& list, std::span<const Chan
     return {std::move(numbers), {}};
 }
 
-PlanOutcome move(const std::vector<TunProgDataTag>& list, int from, int to, MoveMode mode)
+PlanOutcome move(const std::vector<PlanEntry>& list, int from, int to, MoveMode mode)
 {
     const std::size_t moved = lowerBound(list, from);
     if (moved == list.size() || list[moved].nChannel != from)
@@ -76,7 +76,7 @@ PlanOutcome move(const std::vector<TunProgDataTag>& list, int from, int to, Move
     return {std::move(numbers), {}};
 }
 
-PlanOutcome renumber(const std::vector<TunProgDataTag>& list, std::span<const std::size_t> order, int first, int step)
+PlanOutcome renumber(const std::vector<PlanEntry>& list, std::span<const std::size_t> order, int first, int step)
 {
     assert(first >= 1 && step >= 1 && (order.empty() || order.size() == list.size()));
     if (list.empty())

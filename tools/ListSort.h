@@ -3,7 +3,7 @@
 // Sorting is stable: entries with equal keys keep their order, with
 // --reverse too.
 
-#include "record/TunProgDataTag.h"
+#include "tools/PlanEntry.h"
 
 #include <cstddef>
 #include <optional>
@@ -22,4 +22,4 @@ enum class SortDirection { Ascending, Descending };
 std::optional<SortKey> sortKeyFromName(std::string_view name);
 
 // The indices of list in sorted order.
-std::vector<std::size_t> sortedOrder(const std::vector<TunProgDataTag>& list, SortKey key, SortDirection direction);
+std::vector<std::size_t> sortedOrder(const std::vector<PlanEntry>& list, SortKey key, SortDirection direction);

@@ -1,15 +1,13 @@
 #include "tools/NameCollator.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <cstring>
-#include <unicode/ucol.h>
-#include <unicode/ucoleitr.h>
-#include <unicode/uset.h>
-#include <unicode/ustring.h>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace {
+
+// The entry point of kModule once it is loaded.
+OpenCollationEngine* g_open = nullptr;
 
 // POSIX's order of precedence for the collation category.
 std::string_view environmentLocale()
@@ -22,60 +20,62 @@ std::string_view environmentLocale()
     return {};
 }
 
-// "de_DE.UTF-8@euro" -> "de_DE"; "C" and "POSIX" -> "" (ICU's root).
-std::string icuLocaleName(std::string_view name)
+// The folder of the string library as loaded, which the module lies beside;
+// empty when no libqvbase.so is loaded by a path.
+std::string stringLibraryFolder()
 {
-    name = name.substr(0, name.find_first_of(".@"));
-    if (name == "C" || name == "POSIX")
-        return {};
-    return std::string(name);
+    std::string folder;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            const std::size_t slash = name.rfind('/');
+            if (slash == std::string_view::npos || name.substr(slash + 1) != "libqvbase.so")
+                return 0;
+            static_cast<std::string*>(data)->assign(name.substr(0, slash));
+            return 1;
+        },
+        &folder);
+    return folder;
 }
 
-UCollator* openCollator(const std::string& name)
+OpenCollationEngine* openEntry(const char* file, std::string& reason, bool keep)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    UCollator* collator = ucol_open(name.c_str(), &status);  // "" is the root
-    if (U_FAILURE(status)) {
-        ucol_close(collator);
+    // RTLD_LOCAL: ICU's symbols stay the module's own.
+    void* module = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* error = ::dlerror();
+        reason = std::string("the collation module cannot be loaded: ") + (error != nullptr ? error : file);
         return nullptr;
     }
-    return collator;
-}
-
-// Whether the collator compares by the three levels of weights alone, in
-// forward order, so that keys built from the elements order as it does.
-bool comparesByWeightsAlone(const UCollator* collator)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    // clang-format off
-    const std::array<std::pair<UColAttribute, UColAttributeValue>, 6> plain = {{
-        {UCOL_STRENGTH,             UCOL_TERTIARY},
-        {UCOL_FRENCH_COLLATION,     UCOL_OFF},
-        {UCOL_ALTERNATE_HANDLING,   UCOL_NON_IGNORABLE},
-        {UCOL_CASE_FIRST,           UCOL_OFF},
-        {UCOL_CASE_LEVEL,           UCOL_OFF},
-        {UCOL_NUMERIC_COLLATION,    UCOL_OFF},
-    }};
-    // clang-format on
-    for (const auto& [attribute, value] : plain) {
-        if (ucol_getAttribute(collator, attribute, &status) != value || U_FAILURE(status))
-            return false;
+    auto* entry = reinterpret_cast<OpenCollationEngine*>(::dlsym(module, kOpenCollationEngine));
+    if (entry == nullptr) {
+        reason = std::string("the collation module ") + file + " lacks " + kOpenCollationEngine;
+        ::dlclose(module);
+        return nullptr;
     }
-    std::array<int32_t, 8> codes{};
-    const int32_t reordered = ucol_getReorderCodes(collator, codes.data(), static_cast<int32_t>(codes.size()), &status);
-    return U_SUCCESS(status) && reordered == 0;
+    if (!keep)
+        ::dlclose(module);
+    return entry;
 }
 
 }  // namespace
 
-void NameCollator::CloseCollator::operator()(UCollator* collator) const noexcept
+bool NameCollator::loadModule(std::string& reason)
 {
-    ucol_close(collator);
+    // By its path beside libqvbase, not by the name alone: a name is looked
+    // up in the RUNPATH of whoever calls dlopen, which is a tool's library
+    // where one wraps dlopen (a sanitizer's runtime, a heap profiler).
+    if (g_open == nullptr) {
+        const std::string folder = stringLibraryFolder();
+        const std::string path = folder.empty() ? std::string(kModule) : folder + "/" + kModule;
+        g_open = openEntry(path.c_str(), reason, true);
+    }
+    return g_open != nullptr;
 }
 
-void NameCollator::CloseElements::operator()(UCollationElements* elements) const noexcept
+bool NameCollator::probeModule(const char* file, std::string& reason)
 {
-    ucol_closeElements(elements);
+    return openEntry(file, reason, false) != nullptr;
 }
 
 NameCollator NameCollator::forUserLocale()
@@ -83,78 +83,12 @@ NameCollator NameCollator::forUserLocale()
     return NameCollator(environmentLocale());
 }
 
-NameCollator::NameCollator(std::string_view localeName) : m_collator(openCollator(icuLocaleName(localeName)))
+NameCollator::NameCollator(std::string_view localeName)
 {
-    if (!m_collator)
-        m_collator.reset(openCollator({}));
-    if (m_collator)
-        prepareElementKeys();
-}
-
-NameCollator::NameCollator(NameCollator&&) noexcept = default;
-NameCollator& NameCollator::operator=(NameCollator&&) noexcept = default;
-NameCollator::~NameCollator() = default;
-
-void NameCollator::prepareElementKeys()
-{
-    if (!comparesByWeightsAlone(m_collator.get()))
-        return;
-    UErrorCode status = U_ZERO_ERROR;
-    m_elements.reset(ucol_openElements(m_collator.get(), nullptr, 0, &status));
-    if (U_FAILURE(status) || !m_elements) {
-        m_elements.reset();
-        return;
-    }
-    // Each printable ASCII character's elements on its own; the others
-    // always take the iterator.
-    m_simple.fill(false);
-    m_ascii.assign(129, 0);
-    for (std::size_t c = 0; c < 128; ++c) {
-        m_ascii[c] = static_cast<std::uint32_t>(m_asciiElements.size());
-        if (c < 0x20 || c == 0x7F)
-            continue;
-        m_text.assign(1, static_cast<char16_t>(c));
-        m_simple[c] = collectElements(m_asciiElements);
-    }
-    m_ascii[128] = static_cast<std::uint32_t>(m_asciiElements.size());
-    // A character in a string that the locale's rules name (a contraction
-    // such as "ch" in Czech, or a prefix) takes the iterator, which sees it
-    // in its context. The root order has no contraction of ASCII characters
-    // alone, so in a name of ASCII characters only the locale's own ones
-    // could apply.
-    if (USet* tailored = ucol_getTailoredSet(m_collator.get(), &status); U_SUCCESS(status)) {
-        std::array<UChar, 32> text{};
-        for (int32_t i = 0, items = uset_getItemCount(tailored); i < items; ++i) {
-            UErrorCode itemStatus = U_ZERO_ERROR;
-            UChar32 first = 0;
-            UChar32 last = 0;
-            const int32_t length
-                = uset_getItem(tailored, i, &first, &last, text.data(), static_cast<int32_t>(text.size()), &itemStatus);
-            for (int32_t k = 0; k < length && length > 1 && U_SUCCESS(itemStatus); ++k) {
-                if (text[static_cast<std::size_t>(k)] < 128)
-                    m_simple[text[static_cast<std::size_t>(k)]] = false;
-            }
-            if (itemStatus == U_BUFFER_OVERFLOW_ERROR)
-                m_simple.fill(false);  // a string too long to look at: no shortcut
-        }
-        uset_close(tailored);
-    }
-    // Each simple character's piece of each level of a key.
-    for (std::size_t c = 0; c < 128; ++c) {
-        if (!m_simple[c])
-            continue;
-        const std::vector<Element> own(m_asciiElements.begin() + m_ascii[c], m_asciiElements.begin() + m_ascii[c + 1]);
-        for (std::size_t level = 0; level < 3; ++level) {
-            std::string piece;
-            appendLevel(own, level, piece);
-            if (piece.size() > m_pieces[level][c].bytes.size()) {
-                m_simple[c] = false;  // many elements: through the iterator
-                break;
-            }
-            std::ranges::copy(piece, m_pieces[level][c].bytes.begin());
-            m_pieces[level][c].size = static_cast<std::uint8_t>(piece.size());
-        }
-    }
+    std::string reason;
+    if (!loadModule(reason))
+        throw ModuleMissing(reason);
+    m_engine.reset(g_open(std::string(localeName).c_str()));
 }
 
 std::string NameCollator::sortKey(std::string_view name, KeyLevels levels) const
@@ -162,159 +96,4 @@ std::string NameCollator::sortKey(std::string_view name, KeyLevels levels) const
     std::string key;
     appendSortKey(name, key, levels);
     return key;
-}
-
-std::size_t NameCollator::appendSortKey(std::string_view name, std::string& keys, KeyLevels levels) const
-{
-    if (!m_collator) {
-        keys += name;
-        return name.size();
-    }
-    if (!m_elements)
-        return appendIcuKey(name, keys);
-    // One pass: whether every character is simple, and the key's length.
-    const std::size_t last = levels == KeyLevels::Primary ? 1 : 3;
-    std::size_t length = last - 1;
-    bool simple = true;
-    for (char byte : name) {
-        const auto c = static_cast<unsigned char>(byte);
-        simple = simple && c < 128 && m_simple[c];
-        if (!simple)
-            break;
-        for (std::size_t level = 0; level < last; ++level)
-            length += m_pieces[level][c].size;
-    }
-    if (!simple) {
-        m_scratch.clear();
-        toUtf16(name);
-        if (!collectElements(m_scratch))
-            return appendIcuKey(name, keys);  // cannot happen with a working ICU; a key all the same
-        return appendElementKey(m_scratch, keys, levels);
-    }
-    // The characters' pieces of each level, one after the other, each
-    // copied as 8 bytes and the next one written over the excess.
-    const std::size_t start = keys.size();
-    keys.resize(start + length + sizeof(Piece::bytes));
-    char* out = keys.data() + start;
-    for (std::size_t level = 0; level < last; ++level) {
-        if (level > 0)
-            *out++ = '\0';
-        for (char byte : name) {
-            const Piece& piece = m_pieces[level][static_cast<unsigned char>(byte)];
-            std::memcpy(out, piece.bytes.data(), sizeof piece.bytes);
-            out += piece.size;
-        }
-    }
-    keys.resize(start + length);
-    return length;
-}
-
-void NameCollator::toUtf16(std::string_view name) const
-{
-    m_text.resize(name.size() + 1);  // UTF-16 never needs more units than UTF-8 bytes
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(m_text.data(), static_cast<int32_t>(m_text.size()), &length, name.data(),
-        static_cast<int32_t>(name.size()), 0xFFFD, nullptr, &status);
-    m_text.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-}
-
-bool NameCollator::collectElements(std::vector<Element>& elements) const
-{
-    UErrorCode status = U_ZERO_ERROR;
-    ucol_setText(m_elements.get(), m_text.data(), static_cast<int32_t>(m_text.size()), &status);
-    // The iterator hands out each element as one or two 32-bit halves: the
-    // first with the primary's upper 16 bits, the secondary's and the
-    // tertiary's upper bytes; a continuation (low bits 0xC0) with the lower
-    // ones.
-    std::uint32_t first = 0;
-    bool pending = false;
-    auto finish = [&](std::uint32_t second) {
-        const std::uint32_t primary = (first & 0xFFFF0000u) | (second >> 16);
-        const auto secondary = static_cast<std::uint16_t>((first & 0xFF00u) | ((second >> 8) & 0xFFu));
-        const auto tertiary = static_cast<std::uint16_t>(((first & 0x3Fu) << 8) | (second & 0x3Fu));
-        if (primary != 0 || secondary != 0 || tertiary != 0)
-            elements.push_back({primary, secondary, tertiary});
-    };
-    for (;;) {
-        const int32_t order = ucol_next(m_elements.get(), &status);
-        if (U_FAILURE(status))
-            return false;
-        if (order == UCOL_NULLORDER)
-            break;
-        const auto half = static_cast<std::uint32_t>(order);
-        if (pending && (half & 0xC0u) == 0xC0u) {
-            finish(half);
-            pending = false;
-            continue;
-        }
-        if (pending)
-            finish(0);
-        first = half;
-        pending = true;
-    }
-    if (pending)
-        finish(0);
-    return true;
-}
-
-void NameCollator::appendLevel(const std::vector<Element>& elements, std::size_t level, std::string& keys)
-{
-    // A primary is its upper two bytes, then 1 when its lower two are 0,
-    // else 2 and those: fixed places, ordered as the 32-bit weights are,
-    // never starting with a 0 byte. Secondary and tertiary weights are two
-    // bytes, the first never 0 either.
-    auto put = [&keys](std::uint32_t byte) { keys.push_back(static_cast<char>(static_cast<unsigned char>(byte))); };
-    for (const Element& e : elements) {
-        if (level == 0 && e.primary != 0) {
-            put(e.primary >> 24);
-            put(e.primary >> 16);
-            if ((e.primary & 0xFFFFu) == 0) {
-                put(1);
-            } else {
-                put(2);
-                put(e.primary >> 8);
-                put(e.primary);
-            }
-        }
-        const std::uint32_t weight = level == 1 ? e.secondary : level == 2 ? e.tertiary : 0;
-        if (weight != 0) {
-            put(weight >> 8);
-            put(weight);
-        }
-    }
-}
-
-std::size_t NameCollator::appendElementKey(const std::vector<Element>& elements, std::string& keys, KeyLevels levels)
-{
-    // Level by level, each level ended by a 0 byte, which is below the first
-    // byte of every weight: so a name whose weights are a prefix of
-    // another's sorts first.
-    const std::size_t start = keys.size();
-    const std::size_t last = levels == KeyLevels::Primary ? 1 : 3;
-    for (std::size_t level = 0; level < last; ++level) {
-        if (level > 0)
-            keys.push_back('\0');
-        appendLevel(elements, level, keys);
-    }
-    return keys.size() - start;
-}
-
-std::size_t NameCollator::appendIcuKey(std::string_view name, std::string& keys) const
-{
-    toUtf16(name);
-    const std::size_t start = keys.size();
-    std::size_t room = 32 + 4 * m_text.size();
-    keys.resize(start + room);
-    auto* out = reinterpret_cast<uint8_t*>(keys.data() + start);
-    const auto text = static_cast<int32_t>(m_text.size());
-    auto length = static_cast<std::size_t>(
-        std::max<int32_t>(ucol_getSortKey(m_collator.get(), m_text.data(), text, out, static_cast<int32_t>(room)), 0));
-    if (length > room) {
-        keys.resize(start + length);
-        out = reinterpret_cast<uint8_t*>(keys.data() + start);
-        ucol_getSortKey(m_collator.get(), m_text.data(), text, out, static_cast<int32_t>(length));
-    }
-    keys.resize(start + length);
-    return length;
 }

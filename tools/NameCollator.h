@@ -4,96 +4,57 @@
 // "Ärzte TV" sorts beside "Arte" and not after "Zoo", and case and accents
 // come second. Unset, "C" and "POSIX" mean ICU's root order, which is
 // language-neutral rather than byte order. Names are read as UTF-8; bytes
-// that are not UTF-8 count as U+FFFD.
+// that are not UTF-8 count as U+FFFD. How the keys are made: IcuCollator.h.
 //
-// Sort keys: byte strings whose order (memcmp, std::string's <) is the
-// collation order of the names, equal exactly when the collator finds the
-// names equal. ICU's own sort keys cost some microseconds a name, which on
-// 100,000 names is more than loading and saving the whole list. So where
-// the collator's settings allow it (tertiary strength, no French accents,
-// no case-first or case level, no numeric digits, no alternate shifting, no
-// script reordering: the defaults of most languages), the keys are built
-// from the collation elements themselves, primary weights first, then the
-// secondary, then the tertiary ones, as the collator compares them: a name
-// of ASCII characters that take part in no contraction of the locale from a
-// table made once, any other name through ICU's collation element iterator.
-// Otherwise the keys are ICU's own.
+// ICU lives in the collation module, kModule, which the first collator
+// loads (dlopen) and which then stays for the life of the process. It lies
+// beside the string library libqvbase.so, in the build tree as installed,
+// and is loaded from there by its path.
 
-#include <array>
-#include <cstdint>
+#include "tools/CollationEngine.h"
+
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
-
-struct UCollator;
-struct UCollationElements;
 
 class NameCollator {
 public:
+    static constexpr const char* kModule = "libqvcollate.so";
+
+    // Thrown by the constructors when the module cannot be loaded; what()
+    // names the module and the reason.
+    class ModuleMissing : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Loads kModule unless loaded already: false, and why (naming the
+    // module), when it cannot be loaded or lacks its entry point. Nothing
+    // is cached after a failure, so each call tries again.
+    static bool loadModule(std::string& reason);
+    // Whether another file (a path, or a name the loader looks up) would
+    // load as the module (it is unloaded again), and why not: for the tests.
+    static bool probeModule(const char* file, std::string& reason);
+
     // The collator for the environment's locale; ICU's root order when that
-    // locale is unknown to ICU or ICU cannot open it.
+    // locale is unknown to ICU or ICU cannot open it. Throws ModuleMissing.
     static NameCollator forUserLocale();
     // For a locale name in either form: "sv_SE.UTF-8", "sv-SE", "" (root).
+    // Throws ModuleMissing.
     explicit NameCollator(std::string_view localeName);
-    NameCollator(NameCollator&&) noexcept;
-    NameCollator& operator=(NameCollator&&) noexcept;
-    ~NameCollator();
 
-    // Primary: a key of the base letters alone, whose order is the
-    // collation order when the names differ in more than case and accents
-    // (it is the start of the whole key, or the whole key itself, so names
-    // with equal primary keys are put in order by their whole keys).
-    enum class KeyLevels { Primary, All };
+    using KeyLevels = CollationKeyLevels;
     // A key whose byte order (std::string's <) is the collation order of
     // names. Throws std::bad_alloc.
     std::string sortKey(std::string_view name, KeyLevels levels = KeyLevels::All) const;
     // Appends the key of name to keys (one buffer for many keys spares an
     // allocation a name) and returns its length. Throws std::bad_alloc.
-    std::size_t appendSortKey(std::string_view name, std::string& keys, KeyLevels levels = KeyLevels::All) const;
+    std::size_t appendSortKey(std::string_view name, std::string& keys, KeyLevels levels = KeyLevels::All) const
+    {
+        return m_engine->appendSortKey(name, keys, levels);
+    }
 
 private:
-    // One collation element, its weights as the collator compares them
-    // (tertiary without the case bits).
-    struct Element {
-        std::uint32_t primary;
-        std::uint16_t secondary;
-        std::uint16_t tertiary;
-        friend bool operator==(const Element&, const Element&) = default;
-    };
-    struct CloseCollator {
-        void operator()(UCollator* collator) const noexcept;
-    };
-    struct CloseElements {
-        void operator()(UCollationElements* elements) const noexcept;
-    };
-
-    // Whether the element keys may stand in for ICU's, and the ASCII table.
-    void prepareElementKeys();
-    // The name as UTF-16 in m_text (bad UTF-8 as U+FFFD).
-    void toUtf16(std::string_view name) const;
-    // Appends the collation elements of m_text to elements; false when ICU fails.
-    bool collectElements(std::vector<Element>& elements) const;
-    std::size_t appendIcuKey(std::string_view name, std::string& keys) const;
-    // Appends level 0 (primary), 1 or 2 (tertiary) of the elements' weights.
-    static void appendLevel(const std::vector<Element>& elements, std::size_t level, std::string& keys);
-    static std::size_t appendElementKey(const std::vector<Element>& elements, std::string& keys, KeyLevels levels);
-
-    std::unique_ptr<UCollator, CloseCollator> m_collator;           // null: byte order, when ICU failed entirely
-    std::unique_ptr<UCollationElements, CloseElements> m_elements;  // null: ICU's own sort keys
-    // For each ASCII character that is in no contraction: its elements
-    // (m_ascii[c] .. m_ascii[c + 1] in m_asciiElements); m_simple[c] false
-    // for the others.
-    std::vector<Element> m_asciiElements;
-    std::vector<std::uint32_t> m_ascii;
-    std::array<bool, 128> m_simple{};
-    // [level][c]: the simple character c's part of that level's key, copied
-    // whole (8 bytes) and counted by its size.
-    struct Piece {
-        std::array<char, 8> bytes{};
-        std::uint8_t size = 0;
-    };
-    std::array<std::array<Piece, 128>, 3> m_pieces;
-    mutable std::u16string m_text;
-    mutable std::vector<Element> m_scratch;
+    std::unique_ptr<CollationEngine> m_engine;
 };

@@ -12,6 +12,9 @@ const OptionSyntax kStepOption = {"step", 0, OptionValue::Required, "S", "the st
 
 namespace {
 
+// Records read from the board at a time while the list is read for planning.
+constexpr std::size_t kPlanBatch = 4096;
+
 // clang-format off
 constexpr std::array kExitStatuses = std::to_array<ExitStatusDescription>({
     {ExitStatus::Ok,          "done (with --dry-run: it could be done), or there was nothing to change"},
@@ -56,6 +59,26 @@ void ReshapeCommand::printFindings(std::ostream& out) const
     (void)out;
 }
 
+ExitStatus ReshapeCommand::readPlanList(BoardSession& session, bool names, std::vector<PlanEntry>& list)
+{
+    // A batch of whole records at a time, each kept as the little the plans
+    // need: the tool never holds the whole list as records.
+    list.clear();
+    list.reserve(static_cast<std::size_t>(session.count()));
+    std::vector<TunProgDataTag> batch;
+    for (int after = 0;;) {
+        if (ExitStatus status = session.readBatch(
+                after, kPlanBatch, batch, names ? BoardSession::Names::Read : BoardSession::Names::Skipped);
+            status != ExitStatus::Ok)
+            return status;
+        if (batch.empty())
+            return ExitStatus::Ok;
+        for (const TunProgDataTag& record : batch)
+            list.push_back(PlanEntry::of(record));
+        after = batch.back().nChannel;
+    }
+}
+
 ExitStatus ReshapeCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     if (ExitStatus status = readArguments(line, ctx); status != ExitStatus::Ok)
@@ -67,17 +90,14 @@ ExitStatus ReshapeCommand::run(const ParsedArguments& line, ToolContext& ctx)
         BoardSession session(ctx);
         if (ExitStatus status = session.open(); status != ExitStatus::Ok)
             return status;
-        std::vector<TunProgDataTag> list;
+        std::vector<PlanEntry> list;
         const bool names = dryRun || plansByName();
-        if (ExitStatus status
-            = session.readList(list, names ? BoardSession::Names::Read : BoardSession::Names::Skipped);
-            status != ExitStatus::Ok)
+        if (ExitStatus status = readPlanList(session, names, list); status != ExitStatus::Ok)
             return status;
         PlanOutcome outcome = plan(list);
         if (outcome.refused() && !names) {
             // A refusal names the entry at fault: plan again, with the names.
-            list.clear();
-            if (ExitStatus status = session.readList(list); status != ExitStatus::Ok)
+            if (ExitStatus status = readPlanList(session, true, list); status != ExitStatus::Ok)
                 return status;
             outcome = plan(list);
         }

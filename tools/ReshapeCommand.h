@@ -16,6 +16,7 @@
 // alone is printed ("deleted 2 entries, renumbered 3").
 
 #include "tools/BoardSession.h"
+#include "tools/PlanEntry.h"
 #include "tools/ReshapePlan.h"
 #include "tools/Subcommand.h"
 
@@ -43,7 +44,7 @@ protected:
     // status returned. Called before the board is opened.
     virtual ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) = 0;
     // The change to make on list (ascending channel order).
-    virtual PlanOutcome plan(const std::vector<TunProgDataTag>& list) = 0;
+    virtual PlanOutcome plan(const std::vector<PlanEntry>& list) = 0;
     // Whether plan() needs the names (sorting by them); without --dry-run
     // the others are read without names, which on a long list saves as
     // much as the rest of the reading.
@@ -57,6 +58,10 @@ protected:
     // False when this run only reports (duplicates without --remove): then
     // no summary of changes is printed.
     virtual bool mayChange() const noexcept { return true; }
+
+    // The whole list (ascending channel order) for plan(), names only when
+    // asked for.
+    static ExitStatus readPlanList(BoardSession& session, bool names, std::vector<PlanEntry>& list);
 
     // --from and --step into numbering (1 and 1 when absent); a value that
     // is not a number from 1 up is a usage error.

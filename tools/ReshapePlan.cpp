@@ -6,10 +6,14 @@
 #include <cassert>
 #include <utility>
 
-ReshapePlan ReshapePlan::fromNumbers(std::vector<TunProgDataTag>&& list, const std::vector<int>& numbers)
+ReshapePlan ReshapePlan::fromNumbers(std::vector<PlanEntry>&& list, const std::vector<int>& numbers)
 {
     assert(list.size() == numbers.size() && "one new number per entry");
     ReshapePlan plan;
+    std::size_t changes = 0;  // counted first: the list of changes is made at its size
+    for (std::size_t i = 0; i < list.size(); ++i)
+        changes += numbers[i] != list[i].nChannel ? 1 : 0;
+    plan.m_changes.reserve(changes);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (numbers[i] != list[i].nChannel)
             plan.m_changes.push_back({list[i].nChannel, numbers[i], i});

@@ -5,7 +5,7 @@
 // subcommand then hands the changes to the board library in one call (see
 // ReshapeCommand), so a refusal found while planning changes nothing.
 
-#include "record/TunProgDataTag.h"
+#include "tools/PlanEntry.h"
 
 #include <cstddef>
 #include <ostream>
@@ -24,7 +24,7 @@ public:
     // numbers[i] is 0. list is in ascending channel order and is kept (for
     // the names the changes print); the new numbers must be distinct, which
     // the board library checks when they are applied.
-    static ReshapePlan fromNumbers(std::vector<TunProgDataTag>&& list, const std::vector<int>& numbers);
+    static ReshapePlan fromNumbers(std::vector<PlanEntry>&& list, const std::vector<int>& numbers);
 
     // The entries moved or deleted, in the list's order.
     const std::vector<EntryChange>& changes() const noexcept { return m_changes; }
@@ -42,7 +42,7 @@ public:
     std::string summary(Tense tense) const;
 
 private:
-    std::vector<TunProgDataTag> m_list;
+    std::vector<PlanEntry> m_list;
     std::vector<EntryChange> m_changes;
 };
 

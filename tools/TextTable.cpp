@@ -1,11 +1,13 @@
 #include "tools/TextTable.h"
 
+#include "tools/DisplayWidth.h"
+
 #include <algorithm>
 #include <cassert>
 #include <clocale>
-#include <cwchar>
+#include <cstdint>
+#include <limits>
 #include <locale.h>
-#include <wchar.h>
 
 namespace {
 
@@ -34,88 +36,92 @@ private:
     locale_t m_previous{};
 };
 
-// The columns a terminal gives text, as its locale counts them: a wide
-// (East Asian) character takes two, a combining mark none. Where the locale
-// cannot read the text (it is not a UTF-8 locale) or knows no width for a
-// character, each character takes one column.
-std::size_t displayWidth(std::string_view text)
+// A cell's width as the table keeps it: no column is ever wider than this.
+std::uint32_t widthOf(std::string_view text)
 {
-    std::size_t columns = 0;
-    std::mbstate_t state{};
-    while (!text.empty()) {
-        wchar_t character = 0;
-        const std::size_t length = std::mbrtowc(&character, text.data(), text.size(), &state);
-        if (length == 0 || length > text.size()) {
-            // Not a character of this locale: one column for each UTF-8 lead byte.
-            state = std::mbstate_t{};
-            columns += (static_cast<unsigned char>(text.front()) & 0xC0) != 0x80 ? 1 : 0;
-            text.remove_prefix(1);
-            continue;
-        }
-        const int width = ::wcwidth(character);
-        columns += width < 0 ? 1 : static_cast<std::size_t>(width);
-        text.remove_prefix(length);
-    }
-    return columns;
-}
-
-void pad(std::ostream& out, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        out.put(' ');
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(DisplayWidth::columns(text), std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace
 
-void TextTable::addRow(std::vector<std::string> cells)
+void TextTable::reserve(std::size_t rows, std::size_t bytes)
+{
+    m_ends.reserve(rows * m_columns.size());
+    m_text.reserve(rows * bytes);
+}
+
+void TextTable::addRow(std::initializer_list<std::string_view> cells)
 {
     assert(cells.size() == m_columns.size() && "one cell per column");
-    for (std::string& cell : cells)
-        m_cells.push_back(std::move(cell));
+    for (std::string_view text : cells) {
+        m_text += text;
+        m_ends.push_back(m_text.size());
+    }
+}
+
+std::string_view TextTable::cell(std::size_t index) const noexcept
+{
+    const std::size_t start = index == 0 ? 0 : m_ends[index - 1];
+    return std::string_view(m_text).substr(start, m_ends[index] - start);
 }
 
 void TextTable::printAligned(std::ostream& out) const
 {
     const UserCharacterLocale locale;
     const std::size_t columns = m_columns.size();
+    std::vector<std::uint32_t> headingWidths(columns);
     std::vector<std::size_t> widths(columns);
     for (std::size_t c = 0; c < columns; ++c)
-        widths[c] = displayWidth(m_columns[c].heading);
+        widths[c] = headingWidths[c] = widthOf(m_columns[c].heading);
     // Cells come in whole rows (addRow): without columns there are none.
-    for (std::size_t i = 0; i < m_cells.size(); ++i)
-        widths[i % columns]
-            = std::max(widths[i % columns], displayWidth(m_cells[i]));  // NOLINT(clang-analyzer-core.DivideZero)
+    std::vector<std::uint32_t> cellWidths(m_ends.size());
+    for (std::size_t i = 0; i < m_ends.size(); ++i) {
+        cellWidths[i] = widthOf(cell(i));
+        std::size_t& widest = widths[i % columns];  // NOLINT(clang-analyzer-core.DivideZero)
+        widest = std::max<std::size_t>(widest, cellWidths[i]);
+    }
 
-    auto printRow = [&](auto cellAt) {
+    // Each line is put together whole and written in one call.
+    std::string line;
+    auto printRow = [&](auto textAt, const std::uint32_t* widthAt) {
+        line.clear();
         std::size_t owed = 0;  // blanks still to print before the next text
         for (std::size_t c = 0; c < columns; ++c) {
-            std::string_view cell = cellAt(c);
-            std::size_t fill = widths[c] - displayWidth(cell);
+            const std::string_view text = textAt(c);
+            const std::size_t fill = widths[c] - widthAt[c];
             if (c > 0)
                 owed += 2;
             if (m_columns[c].align == Align::Right)
                 owed += fill;
-            if (!cell.empty()) {
-                pad(out, owed);
-                out << cell;
+            if (!text.empty()) {
+                line.append(owed, ' ');
+                line += text;
                 owed = 0;
             }
             if (m_columns[c].align == Align::Left)
                 owed += fill;
         }
-        out << '\n';
+        line += '\n';
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
     };
-    printRow([&](std::size_t c) { return m_columns[c].heading; });
-    for (std::size_t row = 0; row * columns < m_cells.size(); ++row)
-        printRow([&](std::size_t c) -> std::string_view { return m_cells[row * columns + c]; });
+    printRow([&](std::size_t c) { return m_columns[c].heading; }, headingWidths.data());
+    for (std::size_t first = 0; first < m_ends.size(); first += columns)
+        printRow([&](std::size_t c) { return cell(first + c); }, cellWidths.data() + first);
 }
 
 void TextTable::printTabSeparated(std::ostream& out) const
 {
     const std::size_t columns = m_columns.size();
+    std::string line;
     for (std::size_t c = 0; c < columns; ++c)
-        out << (c > 0 ? "\t" : "") << m_columns[c].heading;
-    out << '\n';
-    for (std::size_t i = 0; i < m_cells.size(); ++i)
-        out << m_cells[i] << (i % columns == columns - 1 ? '\n' : '\t');
+        (line += c > 0 ? "\t" : "") += m_columns[c].heading;
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    for (std::size_t first = 0; first < m_ends.size(); first += columns) {
+        line.clear();
+        for (std::size_t c = 0; c < columns; ++c)
+            (line += cell(first + c)) += c + 1 < columns ? '\t' : '\n';
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
 }

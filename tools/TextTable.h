@@ -3,6 +3,8 @@
 // tab-separated values (for scripts). Cells must not hold tabs or line
 // breaks; EntryText escapes names before they get here.
 
+#include <cstddef>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,19 +21,23 @@ public:
 
     explicit TextTable(std::vector<Column> columns) : m_columns(std::move(columns)) {}
 
-    // Reserves room for rows; optional.
-    void reserve(std::size_t rows) { m_cells.reserve(rows * m_columns.size()); }
-    // Adds one row; cells must hold one text per column.
-    void addRow(std::vector<std::string> cells);
+    // Reserves room for rows of about `bytes` bytes of text each; optional.
+    void reserve(std::size_t rows, std::size_t bytes);
+    // Adds one row; cells must hold one text per column. The texts are
+    // copied, all of them into one buffer.
+    void addRow(std::initializer_list<std::string_view> cells);
 
     // The headings, then every row, columns two spaces apart, each as wide as
-    // its widest text (in terminal columns as the user's locale counts them:
-    // two for a wide character, none for a combining mark); no trailing blanks.
+    // its widest text (in terminal columns as the user's locale counts them,
+    // see DisplayWidth); no trailing blanks. Each cell's width is counted once.
     void printAligned(std::ostream& out) const;
     // The headings, then every row, cells separated by one tab.
     void printTabSeparated(std::ostream& out) const;
 
 private:
+    std::string_view cell(std::size_t index) const noexcept;
+
     std::vector<Column> m_columns;
-    std::vector<std::string> m_cells;  // row after row
+    std::string m_text;               // every cell's text, row after row
+    std::vector<std::size_t> m_ends;  // where each cell ends in m_text
 };

@@ -34,6 +34,10 @@ if [[ -e "$root/bin/quorvel-store" ]]; then
   grep -q '^#compdef quorvel-store$' "$root/share/zsh/vendor-completions/_quorvel-store" \
     || fail "quorvel-store without its zsh completion"
   "$root/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "the installed quorvel-store --version"
+  # Its collation module, loaded from beside the string library.
+  [[ -e "$libdir/quorvel/libqvcollate.so" ]] || fail "the collation module is not in $libdir/quorvel"
+  DBDVBX_STORE=$work/sorted.tsv "$root/bin/quorvel-store" sort --by name >/dev/null \
+    || fail "the installed quorvel-store sort --by name"
 fi
 for private in libqvbase.so.1 libqvwindow.so libqvdesktop.so; do
   [[ -e "$libdir/quorvel/$private" ]] || fail "$private is not in $libdir/quorvel"

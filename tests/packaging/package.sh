@@ -148,6 +148,8 @@ check_session() {
   bash "$here/desktop-module.sh" "$root/usr/bin/quorvel" || fail "the packaged quorvel's desktop module"
   if [[ -e "$root/usr/bin/quorvel-store" || "$with_store" == with-store ]]; then
     "$root/usr/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "quorvel-store --version from the package"
+    DBDVBX_STORE=$work/sorted.tsv "$root/usr/bin/quorvel-store" sort --by name >/dev/null \
+      || fail "quorvel-store sort --by name from the package (its collation module)"
   fi
   # Another program, built with libdbdvbx-dev's pkg-config file alone.
   # shellcheck disable=SC2046  # pkg-config's words are split on purpose

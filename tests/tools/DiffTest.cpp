@@ -55,6 +55,32 @@ TEST_F(DiffTest, ShowsChangedFieldsWithTheDialogsLabelsMovesRemovalsAndAdditions
         "1 changed, 1 moved, 1 removed, 1 added\n");
 }
 
+TEST_F(DiffTest, EqualEntriesPairLowestFirstAndAMoveComesBeforeWhatTookItsPlace)
+{
+    // One entry three times in A, twice in B: the lowest channels pair, in
+    // order; the third is removed. B's channel 1 holds another entry.
+    auto same = [](int channel) {
+        TunProgDataTag entry = satellite(1, "Same");
+        entry.nChannel = channel;
+        return entry;
+    };
+    writeStore({same(1), same(2), same(4), satellite(5, "Other")});
+    writeFile(path("before.tsv"), readFile(storePath()));
+    writeStore({satellite(1, "New"), same(3), same(6)});
+
+    ToolResult result = run({"diff", "before.tsv"});
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_EQ(result.out,
+        "--- before.tsv\n"
+        "+++ store\n"
+        "moved 1 -> 3  \"Same\"\n"
+        "added 1  \"New\"\n"
+        "moved 2 -> 6  \"Same\"\n"
+        "removed 4  \"Same\"\n"
+        "removed 5  \"Other\"\n"
+        "2 moved, 2 removed, 1 added\n");
+}
+
 TEST_F(DiffTest, WithoutABackupTheDefaultSaysSoWithStatus2)
 {
     writeStore({satellite(1, "One")});

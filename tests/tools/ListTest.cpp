@@ -1,8 +1,11 @@
 // quorvel-store list.
 
 #include "ToolTest.h"
+#include "tools/DisplayWidth.h"
 
+#include <clocale>
 #include <cstdlib>
+#include <locale.h>
 
 namespace {
 
@@ -70,6 +73,41 @@ TEST_F(ListTest, WideAndCombiningCharactersAlignByTheirColumns)
         ::unsetenv("LC_ALL");
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.expected);
+    }
+}
+
+TEST(DisplayWidthTest, CountingASCIIAtOnceGivesTheLocalesWidths)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t utf8Columns;  // in C.UTF-8
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"", 0}, {"Das Erste HD", 12}, {"\x01\x7F"sv, 2},  // control characters: one column each
+        {"a\0b"sv, 3},                                     // a NUL byte too
+        {"総合", 4},                                       // wide
+        {"NHK総合 HD", 10},                                // ASCII around wide
+        {"Cafe\u0301", 4},                                 // a combining mark takes none
+        {"\u0301abc", 3},                                  // even first
+        {"\xFF\xFE", 2},                                   // not UTF-8: a column a lead byte
+        {"ab\x80\x80", 2},                                 // stray continuation bytes: none
+        {"x\xE7\xB7", 2},                                  // a character cut short
+        {"\xE7\xB7\xCF\x80z", 3},                          // cut short, then a whole one
+    };
+    for (const char* name : {"C.UTF-8", "C"}) {
+        locale_t locale = ::newlocale(LC_CTYPE_MASK, name, locale_t{});
+        ASSERT_NE(locale, locale_t{}) << name;
+        locale_t previous = ::uselocale(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + std::string(c.text));
+            EXPECT_EQ(DisplayWidth::columns(c.text), DisplayWidth::columnsByLocale(c.text));
+            if (std::string_view(name) == "C.UTF-8") {
+                EXPECT_EQ(DisplayWidth::columns(c.text), c.utf8Columns);
+            }
+        }
+        ::uselocale(previous);
+        ::freelocale(locale);
     }
 }
 

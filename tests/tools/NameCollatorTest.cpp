@@ -40,10 +40,16 @@ class NameCollatorTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(NameCollatorTest, KeysOrderNamesAsTheCollatorCompares)
 {
     // Pieces that contract ("ch", "dz", "l·"), expand ("ß", "æ"), carry
-    // accents or case, combine, are not UTF-8 (\xff), or are other scripts.
+    // accents or case, combine, are not UTF-8 (\xff), or are other scripts:
+    // names of ASCII and of other simple characters take the collator's
+    // table, the others ICU's iterator, and both must agree with ICU.
     const std::vector<std::string> pieces = {"a", "A", "b", "z", "Z", "ä", "Ä", "o", "ö", "ß", "ss", "ch", "c", "h",
         "å", "aa", "æ", "ø", "é", "e", "E", "ñ", "n", " ", "-", ".", "1", "10", "9", "ł", "l", "·", "ı", "i", "İ", "ž",
-        "č", "dz", "dzs", "\xcc\x88", "\xff", "Ω", "я", "中", "あ", "ー", "HD"};
+        "č", "dz", "dzs", "\xcc\x88", "\xff", "Ω", "я", "中", "あ", "ー", "HD",
+        // Letters that contract with a following mark (и + breve), Greek
+        // accents, Hangul, Thai's vowel before its consonant, a character
+        // beyond 16 bits, and UTF-8 cut short.
+        "и", "й", "\xcc\x86", "α", "ά", "한", "국", "เ", "ก", "𝄞", "ǅ", "\xe4\xb8"};
     std::mt19937 random(13);
     std::vector<std::string> names = {"", "arte", "Ärzte TV", "Bayern", "zoo", "Zapp", "ZDF", "zdf"};
     while (names.size() < 400) {
@@ -90,7 +96,7 @@ TEST(NameOrderTest, SortedOrderByNameIsAStableSortByTheWholeKeys)
     const std::vector<std::string> pieces
         = {"Programme ", "programme ", "Pro", "1", "10", "100", " HD", " hd", "é", "e", "É", "Ä", "a", "", "ß", "ss"};
     std::mt19937 random(7);
-    std::vector<TunProgDataTag> list(600);
+    std::vector<PlanEntry> list(600);
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string name;
         for (std::size_t k = random() % 4; k > 0; --k)
@@ -113,6 +119,24 @@ TEST(NameOrderTest, SortedOrderByNameIsAStableSortByTheWholeKeys)
         }
     }
     ::unsetenv("LC_ALL");
+}
+
+// The collation module: found beside the string library, as the program
+// finds it; a missing file or one without the entry point is refused with a
+// reason that names it.
+TEST(CollationModuleTest, LoadsTheModuleAndNamesWhatIsWrongWithAnother)
+{
+    std::string reason;
+    EXPECT_TRUE(NameCollator::loadModule(reason)) << reason;
+
+    reason.clear();
+    EXPECT_FALSE(NameCollator::probeModule("libqvcollate-absent.so", reason));
+    EXPECT_NE(reason.find("the collation module cannot be loaded"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("libqvcollate-absent.so"), std::string::npos) << reason;
+
+    reason.clear();
+    EXPECT_FALSE(NameCollator::probeModule("libqvbase.so", reason));  // a library, but not the module
+    EXPECT_NE(reason.find("lacks " + std::string(kOpenCollationEngine)), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ToolTest.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -139,6 +140,37 @@ TEST_F(ReshapeTest, SortByNameFollowsTheUsersLanguageNotByteOrder)
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     // Byte order would put "Bayern" and "Zapp" before "arte", and "Ärzte" last.
     EXPECT_EQ(layout(), "1 arte, 2 Ärzte TV, 3 Bayern, 4 Zapp, 5 zoo");
+}
+
+TEST_F(ReshapeTest, SortByNameWithoutTheCollationModuleFailsNamingItAndChangesNothing)
+{
+    // A copy of the string library in a folder of its own, which the loader
+    // takes first: the collation module is looked for beside it, in vain.
+    writeStore({satellite(1, "zoo"), satellite(2, "arte")});
+    const std::string before = readFile(storePath());
+    const std::filesystem::path folder = path("lib");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(QUORVEL_BASE_LIBRARY, folder / "libqvbase.so");
+    const char* const old = std::getenv("LD_LIBRARY_PATH");
+    const std::string kept = old != nullptr ? old : "";
+    ::setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
+    ToolResult byName = run({"sort", "--by", "name"});
+    ToolResult byService = run({"sort", "--by", "service", "--dry-run"});
+    if (old != nullptr)
+        ::setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+    else
+        ::unsetenv("LD_LIBRARY_PATH");
+
+    EXPECT_EQ(byName.status, 5) << byName.out << byName.err;
+    EXPECT_NE(
+        byName.err.find("quorvel-store: sort --by name: the collation module cannot be loaded: "), std::string::npos)
+        << byName.err;
+    EXPECT_NE(byName.err.find("libqvcollate.so"), std::string::npos) << byName.err;
+    EXPECT_NE(byName.err.find("nothing was changed"), std::string::npos) << byName.err;
+    EXPECT_EQ(byName.out, "");
+    EXPECT_EQ(readFile(storePath()), before);
+    // The other keys need no module.
+    EXPECT_EQ(byService.status, 0) << byService.err;
 }
 
 TEST_F(ReshapeTest, SortByFrequencyCountsSatelliteKilohertzAsHertz)

@@ -45,7 +45,7 @@ ExitStatus DeleteCommand::readArguments(const ParsedArguments& line, const ToolC
     return ExitStatus::Ok;
 }
 
-PlanOutcome DeleteCommand::plan(const std::vector<TunProgDataTag>& list)
+PlanOutcome DeleteCommand::plan(const std::vector<PlanEntry>& list)
 {
     return ListEdit::remove(list, m_ranges);
 }

@@ -32,7 +32,7 @@ const SubcommandSyntax kSyntax = {
     0,
 };
 
-std::string describeIdentity(const TunProgDataTag& e)
+std::string describeIdentity(const PlanEntry& e)
 {
     if (DuplicateFinder::identifiedByTuning(e))
         return "Standard " + std::to_string(e.dwStandard) + ", Frequency " + std::to_string(e.dwFrequency)
@@ -55,7 +55,7 @@ ExitStatus DuplicatesCommand::readArguments(const ParsedArguments& line, const T
     return ExitStatus::Ok;
 }
 
-PlanOutcome DuplicatesCommand::plan(const std::vector<TunProgDataTag>& list)
+PlanOutcome DuplicatesCommand::plan(const std::vector<PlanEntry>& list)
 {
     const std::vector<std::vector<std::size_t>> groups = DuplicateFinder::groups(list);
     m_groups.clear();
@@ -79,10 +79,12 @@ PlanOutcome DuplicatesCommand::plan(const std::vector<TunProgDataTag>& list)
 ExitStatus DuplicatesCommand::completeFindings(BoardSession& session)
 {
     // The list was read without names: the groups' entries are read whole.
-    for (std::vector<TunProgDataTag>& group : m_groups) {
-        for (TunProgDataTag& entry : group) {
-            if (ExitStatus status = session.get(entry.nChannel, entry); status != ExitStatus::Ok)
+    TunProgDataTag record;
+    for (std::vector<PlanEntry>& group : m_groups) {
+        for (PlanEntry& entry : group) {
+            if (ExitStatus status = session.get(entry.nChannel, record); status != ExitStatus::Ok)
                 return status;
+            entry = PlanEntry::of(record);
         }
     }
     return ExitStatus::Ok;
@@ -91,9 +93,9 @@ ExitStatus DuplicatesCommand::completeFindings(BoardSession& session)
 void DuplicatesCommand::printFindings(std::ostream& out) const
 {
     for (std::size_t g = 0; g < m_groups.size(); ++g) {
-        const std::vector<TunProgDataTag>& group = m_groups[g];
+        const std::vector<PlanEntry>& group = m_groups[g];
         out << (g > 0 ? "\n" : "") << describeIdentity(group.front()) << ":\n";
-        for (const TunProgDataTag& entry : group)
+        for (const PlanEntry& entry : group)
             out << "    " << entry.nChannel << "  \"" << EntryText::escapedName(entry.strName.view()) << "\"\n";
     }
     if (m_groups.empty())

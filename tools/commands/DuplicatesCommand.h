@@ -10,11 +10,11 @@ public:
 
 private:
     ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) override;
-    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+    PlanOutcome plan(const std::vector<PlanEntry>& list) override;
     ExitStatus completeFindings(BoardSession& session) override;
     void printFindings(std::ostream& out) const override;
     bool mayChange() const noexcept override { return m_remove; }
 
     bool m_remove = false;
-    std::vector<std::vector<TunProgDataTag>> m_groups;  // copies of the duplicates, for the findings
+    std::vector<std::vector<PlanEntry>> m_groups;  // copies of the duplicates, for the findings
 };

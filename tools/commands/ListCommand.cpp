@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,10 @@ const SubcommandSyntax kSyntax = {
     0,
 };
 
+// Entries read from the board at a time, and a row's usual length as text.
+constexpr std::size_t kBatch = 4096;
+constexpr std::size_t kRowBytes = 64;
+
 }  // namespace
 
 const SubcommandSyntax& ListCommand::syntax() const noexcept
@@ -37,11 +42,6 @@ const SubcommandSyntax& ListCommand::syntax() const noexcept
 
 ExitStatus ListCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
-    // readStore closes the board again before the output, which may block on a pipe.
-    std::vector<TunProgDataTag> entries;
-    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
-        return status;
-
     TextTable table({
         {"Channel", Align::Right},
         {"Name", Align::Left},
@@ -51,17 +51,36 @@ ExitStatus ListCommand::run(const ParsedArguments& line, ToolContext& ctx)
         {"Symbolrate", Align::Right},
         {"Service-ID", Align::Right},
     });
-    table.reserve(entries.size());
-    for (const TunProgDataTag& entry : entries) {
-        table.addRow({
-            std::to_string(entry.nChannel),
-            EntryText::escapedName(entry.strName.view()),
-            EntryText::systemName(entry.dwStandard),
-            EntryText::frequency(entry),
-            EntryText::polarisation(entry),
-            std::to_string(entry.dwSymbolrate),
-            std::to_string(entry.wServiceID),
-        });
+    {
+        // The entries come a batch at a time straight into the table, which
+        // then holds the only copy of the list, as text; the board is closed
+        // before the output, which may block on a pipe.
+        BoardSession session(ctx);
+        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+            return status;
+        table.reserve(static_cast<std::size_t>(session.count()), kRowBytes);
+        std::vector<TunProgDataTag> batch;
+        std::string name;
+        for (int after = 0;;) {
+            if (ExitStatus status = session.readBatch(after, kBatch, batch); status != ExitStatus::Ok)
+                return status;
+            if (batch.empty())
+                break;
+            for (const TunProgDataTag& entry : batch) {
+                name.clear();
+                EntryText::appendEscapedName(entry.strName.view(), name);
+                table.addRow({
+                    std::to_string(entry.nChannel),
+                    name,
+                    EntryText::systemName(entry.dwStandard),
+                    EntryText::frequency(entry),
+                    EntryText::polarisation(entry),
+                    std::to_string(entry.dwSymbolrate),
+                    std::to_string(entry.wServiceID),
+                });
+            }
+            after = batch.back().nChannel;
+        }
     }
     if (line.has("tsv"))
         table.printTabSeparated(ctx.out());

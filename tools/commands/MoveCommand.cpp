@@ -51,7 +51,7 @@ ExitStatus MoveCommand::readArguments(const ParsedArguments& line, const ToolCon
     return ExitStatus::Ok;
 }
 
-PlanOutcome MoveCommand::plan(const std::vector<TunProgDataTag>& list)
+PlanOutcome MoveCommand::plan(const std::vector<PlanEntry>& list)
 {
     return ListEdit::move(list, m_from, m_to, m_mode);
 }

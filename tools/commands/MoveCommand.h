@@ -11,7 +11,7 @@ public:
 
 private:
     ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) override;
-    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+    PlanOutcome plan(const std::vector<PlanEntry>& list) override;
 
     int m_from = 1;
     int m_to = 1;

@@ -34,7 +34,7 @@ ExitStatus RenumberCommand::readArguments(const ParsedArguments& line, const Too
     return readNumbering(line, kSyntax.name, ctx, m_numbering);
 }
 
-PlanOutcome RenumberCommand::plan(const std::vector<TunProgDataTag>& list)
+PlanOutcome RenumberCommand::plan(const std::vector<PlanEntry>& list)
 {
     return ListEdit::renumber(list, {}, m_numbering.first, m_numbering.step);
 }

@@ -10,7 +10,7 @@ public:
 
 private:
     ExitStatus readArguments(const ParsedArguments& line, const ToolContext& ctx) override;
-    PlanOutcome plan(const std::vector<TunProgDataTag>& list) override;
+    PlanOutcome plan(const std::vector<PlanEntry>& list) override;
 
     Numbering m_numbering;
 };

@@ -1,6 +1,7 @@
 #include "tools/commands/SortCommand.h"
 
 #include "tools/ListEdit.h"
+#include "tools/NameCollator.h"
 
 #include <array>
 #include <string>
@@ -35,7 +36,23 @@ const SubcommandSyntax kSyntax = {
     0,
 };
 
+// clang-format off
+constexpr std::array kExitStatuses = std::to_array<ExitStatusDescription>({
+    {ExitStatus::Ok,          "done (with --dry-run: it could be done), or there was nothing to change"},
+    {ExitStatus::Refused,     "refused: no such channel, a number in use, a number past the largest; nothing was changed"},
+    {ExitStatus::Usage,       "usage error: an unknown option, a missing, extra or malformed argument"},
+    {ExitStatus::Busy,        "board busy: another program (the editor, another quorvel-store) has the board open"},
+    {ExitStatus::StoreFailed, "the board library could not open, load or save the store; the store is as it was"},
+    {ExitStatus::FileFailed,  "--by name: the collation module (libqvcollate.so) cannot be loaded; nothing was changed"},
+});
+// clang-format on
+
 }  // namespace
+
+std::span<const ExitStatusDescription> SortCommand::exitStatuses() const noexcept
+{
+    return kExitStatuses;
+}
 
 const SubcommandSyntax& SortCommand::syntax() const noexcept
 {
@@ -52,12 +69,16 @@ ExitStatus SortCommand::readArguments(const ParsedArguments& line, const ToolCon
         return ctx.usageError(
             kSyntax.name, "unknown sort key '" + std::string(*by) + "' (name, frequency, service or system)");
     m_key = *key;
+    // Before the board is opened: without the collation module nothing
+    // could be sorted by name.
+    if (std::string reason; m_key == SortKey::Name && !NameCollator::loadModule(reason))
+        return ctx.fail(ExitStatus::FileFailed, "sort --by name: " + reason + "; nothing was changed");
     m_direction = line.has("reverse") ? SortDirection::Descending : SortDirection::Ascending;
     m_numbering = {};
     return readNumbering(line, kSyntax.name, ctx, m_numbering);
 }
 
-PlanOutcome SortCommand::plan(const std::vector<TunProgDataTag>& list)
+PlanOutcome SortCommand::plan(const std::vector<PlanEntry>& list)
 {
     const std::vector<std::size_t> order = sortedOrder(list, m_key, m_direction);
     return ListEdit::renumber(list, order, m_numbering.first, m_numbering.step);
