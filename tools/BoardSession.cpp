@@ -1,6 +1,8 @@
 #include "tools/BoardSession.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 BoardSession::~BoardSession()

@@ -21,7 +21,8 @@ std::string_view environmentLocale()
 }
 
 // The folder of the string library as loaded, which the module lies beside;
-// empty when no libqvbase.so is loaded by a path.
+// empty when no libqvbase.so (by its SONAME, libqvbase.so.1, or its link
+// name) is loaded by a path.
 std::string stringLibraryFolder()
 {
     std::string folder;
@@ -29,7 +30,7 @@ std::string stringLibraryFolder()
         [](dl_phdr_info* info, std::size_t, void* data) {
             const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
             const std::size_t slash = name.rfind('/');
-            if (slash == std::string_view::npos || name.substr(slash + 1) != "libqvbase.so")
+            if (slash == std::string_view::npos || !name.substr(slash + 1).starts_with("libqvbase.so"))
                 return 0;
             static_cast<std::string*>(data)->assign(name.substr(0, slash));
             return 1;

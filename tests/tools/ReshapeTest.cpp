@@ -150,7 +150,7 @@ TEST_F(ReshapeTest, SortByNameWithoutTheCollationModuleFailsNamingItAndChangesNo
     const std::string before = readFile(storePath());
     const std::filesystem::path folder = path("lib");
     std::filesystem::create_directory(folder);
-    std::filesystem::copy_file(QUORVEL_BASE_LIBRARY, folder / "libqvbase.so");
+    std::filesystem::copy_file(QUORVEL_BASE_LIBRARY, folder / std::filesystem::path(QUORVEL_BASE_LIBRARY).filename());
     const char* const old = std::getenv("LD_LIBRARY_PATH");
     const std::string kept = old != nullptr ? old : "";
     ::setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
