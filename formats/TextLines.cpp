@@ -45,57 +45,50 @@ std::size_t utf8Length(std::string_view text, std::size_t i)
     return length;
 }
 
+// Printable ASCII, tabs and line ends, by far the most of any channel file,
+// eight bytes at a time from text[i] (eight bytes are there): how many of
+// them are such bytes before the first that is not, 8 when all are; the
+// line breaks among them are counted into line and lineStart. Each byte is
+// flagged exactly (no carry crosses bytes) when it is below ' ', DEL, or
+// not ASCII; the flagged tabs, CRs and LFs are dealt with here, anything
+// else stops the word at that byte.
+std::size_t plainWordBytes(std::string_view text, std::size_t i, std::size_t& line, std::size_t& lineStart)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t low7 = word & ~highs;
+    const std::uint64_t belowSpace = ~((low7 + ones * 0x60) | word) & highs;
+    const std::uint64_t del = (low7 + ones) & highs;
+    for (std::uint64_t flagged = belowSpace | del | (word & highs); flagged != 0; flagged &= flagged - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+        const char c = text[i + at];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + at + 1;
+        } else if (c != '\t' && c != '\r') {
+            return at;
+        }
+    }
+    return 8;
+}
+
 }  // namespace
 
 std::optional<ChannelFileError> findTextProblem(std::string_view text)
 {
-    TextPieceCheck check = checkTextPiece(text);
-    return check.problem ? std::move(check.problem) : emptyTextProblem(check.blank);
-}
-
-std::optional<ChannelFileError> emptyTextProblem(bool blank)
-{
-    if (blank)
-        return ChannelFileError{0, "empty file: no channels"};
-    return std::nullopt;
-}
-
-TextPieceCheck checkTextPiece(std::string_view text)
-{
     const auto fault = [](std::size_t line, std::string message) {
-        return TextPieceCheck{ChannelFileError{line, std::move(message)}, false, 0};
+        return std::optional<ChannelFileError>(ChannelFileError{line, std::move(message)});
     };
     std::size_t line = 1;
     std::size_t lineStart = 0;
     bool blank = true;
     for (std::size_t i = 0; i < text.size();) {
-        // Printable ASCII, tabs and line ends, by far the most of any channel
-        // file: eight bytes at a time. Each byte is flagged exactly (no
-        // carry crosses bytes) when it is below ' ', DEL, or not ASCII; the
-        // flagged tabs, CRs and LFs are dealt with here, anything else stops
-        // the word at that byte for the byte-wise checks below. Until the
-        // first byte that is not blank, every byte goes that way.
+        // Until the first byte that is not blank, every byte goes the
+        // byte-wise way below.
         if (!blank && i + 8 <= text.size() && i + 8 - lineStart < kMaxLineLength) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + i, sizeof word);
-            constexpr std::uint64_t ones = 0x0101010101010101u;
-            constexpr std::uint64_t highs = 0x8080808080808080u;
-            const std::uint64_t low7 = word & ~highs;
-            const std::uint64_t belowSpace = ~((low7 + ones * 0x60) | word) & highs;
-            const std::uint64_t del = (low7 + ones) & highs;
-            std::uint64_t flagged = belowSpace | del | (word & highs);
-            std::size_t plain = 8;
-            for (; flagged != 0; flagged &= flagged - 1) {
-                const auto at = static_cast<std::size_t>(std::countr_zero(flagged) / 8);
-                const char c = text[i + at];
-                if (c == '\n') {
-                    ++line;
-                    lineStart = i + at + 1;
-                } else if (c != '\t' && c != '\r') {
-                    plain = at;
-                    break;
-                }
-            }
+            const std::size_t plain = plainWordBytes(text, i, line, lineStart);
             i += plain;
             if (plain == 8)
                 continue;
@@ -122,7 +115,9 @@ TextPieceCheck checkTextPiece(std::string_view text)
             blank = false;
         i += length;
     }
-    return TextPieceCheck{std::nullopt, blank, line - 1};
+    if (blank)
+        return ChannelFileError{0, "empty file: no channels"};
+    return std::nullopt;
 }
 
 bool LineCursor::next(std::string_view& line)

@@ -4,36 +4,33 @@
 #include "tools/BoardSession.h"
 #include "tools/ChannelInput.h"
 
-#include "formats/ParallelWriter.h"
-
 #include <array>
 #include <string>
 #include <vector>
 
 namespace {
 
-// How many entries an export to a file reads from the board at a time: a
-// few slices for the formatting threads, and the first of them on the disk
-// early.
-constexpr std::size_t kBatchEntries = 4 * ParallelWriter::kSliceEntries;
-
 const std::array kOptions = std::to_array<OptionSyntax>({
-    kFormatOption,
+    formatOptionSyntax(),
     {"output", 'o', OptionValue::Required, "FILE", "write to FILE atomically ('-': standard output, the default)"},
 });
+
+const std::string kDescription = "Writes the store's list as a channel file in one of the formats below\n"
+                                 "(vdr unless --format names another). VDR files get \":@N\" lines\n"
+                                 "wherever channel numbers skip, so the numbers survive a round trip.\n"
+                                 "Where the format holds less than an entry, the loss is reported once\n"
+                                 "with counts. An entry that the format cannot hold at all (a name with a\n"
+                                 "line break, for one) is an error naming its channel, and nothing is\n"
+                                 "written. With -o FILE, the file is written to a temporary file beside\n"
+                                 "it, flushed and renamed over it, so it is never half written.\n"
+                                 "\n"
+    + channelFormatsHelp("Formats:");
 
 const SubcommandSyntax kSyntax = {
     "export",
     "export [--format F] [-o FILE|-]",
     "write the store's list as a channel file",
-    "Writes the store's list as a channel file: VDR's channels.conf (the\n"
-    "default), a dvbv5 channel file or zap lines. VDR files get \":@N\" lines\n"
-    "wherever channel numbers skip, so the numbers survive a round trip.\n"
-    "Where the format holds less than an entry, the loss is reported once\n"
-    "with counts. An entry that the format cannot hold at all (a name with a\n"
-    "line break, for one) is an error naming its channel, and nothing is\n"
-    "written. With -o FILE, the file is written to a temporary file beside\n"
-    "it, flushed and renamed over it, so it is never half written.\n",
+    kDescription,
     kOptions,
     "",
     0,
@@ -48,17 +45,28 @@ ExitStatus refuse(const std::vector<ChannelFileError>& errors, const ToolContext
     return ctx.fail(ExitStatus::Refused, "nothing was exported");
 }
 
-ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
+// The store's list, read whole (the board closed again before anything is
+// written, since a pipe may block), as the format's text in written;
+// ExitStatus::Refused, with every entry that cannot be written reported,
+// when nothing may be exported.
+ExitStatus formatStore(ChannelFormat format, const ToolContext& ctx, std::size_t& count, ChannelWriteResult& written)
 {
-    // readStore closes the board again before the writing, which may block
-    // on a pipe; and nothing may reach standard output before the last
-    // entry is known to be writable, so the whole text comes first.
     std::vector<TunProgDataTag> entries;
     if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
         return status;
-    const ChannelWriteResult written = writeChannelFile(entries, format);
+    written = writeChannelFile(entries, format);
+    count = entries.size();
     if (!written.errors.empty())
         return refuse(written.errors, ctx);
+    return ExitStatus::Ok;
+}
+
+ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
+{
+    std::size_t count = 0;
+    ChannelWriteResult written;
+    if (ExitStatus status = formatStore(format, ctx, count, written); status != ExitStatus::Ok)
+        return status;
     ctx.out().write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
     ctx.out().flush();
     if (!ctx.out())
@@ -66,55 +74,20 @@ ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
     // With the data on standard output, only a loss is worth a line, on the
     // error stream.
     if (const std::string losses = describeLosses(written.losses); !losses.empty())
-        ctx.err() << "quorvel-store: exported " << entries.size() << " entries; " << losses << '\n';
+        ctx.err() << "quorvel-store: exported " << count << " entries; " << losses << '\n';
     return ExitStatus::Ok;
 }
 
 ExitStatus exportToFile(ChannelFormat format, const std::string& output, const ToolContext& ctx)
 {
-    BoardSession session(ctx);
-    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+    std::size_t count = 0;
+    ChannelWriteResult written;
+    if (ExitStatus status = formatStore(format, ctx, count, written); status != ExitStatus::Ok)
         return status;
-    AtomicFile file(output, ctx);
-    if (file.status() != ExitStatus::Ok)
-        return file.status();
-
-    // The list is read a batch at a time, each batch formatted on a few
-    // threads and its text appended to the temporary file while the disk
-    // writes what came before; so the board stays open until the last batch
-    // is written. Only this thread calls the board library and makes or
-    // drops names: the threads format a batch between two reads.
-    ParallelWriter writer(format);
-    const ChannelTextSink sink = [&file](std::string_view piece) { return file.append(piece); };
-    std::vector<TunProgDataTag> batch;
-    std::size_t exported = 0;
-    auto outcome = ParallelWriter::PartOutcome::Written;
-    for (int after = 0; outcome == ParallelWriter::PartOutcome::Written;) {
-        if (ExitStatus status = session.readBatch(after, kBatchEntries, batch); status != ExitStatus::Ok)
-            return status;
-        if (batch.empty())
-            break;
-        outcome = writer.writePart(batch, sink);
-        exported += batch.size();
-        after = batch.back().nChannel;
-    }
-    if (file.status() != ExitStatus::Ok)
-        return file.status();
-    if (outcome == ParallelWriter::PartOutcome::EntryFailed) {
-        // Rare, and then nothing is exported: the whole list once more, for
-        // every error it has.
-        std::vector<TunProgDataTag> entries;
-        if (ExitStatus status = session.readList(entries); status != ExitStatus::Ok)
-            return status;
-        return refuse(writeChannelFile(entries, format).errors, ctx);
-    }
-    batch = {};
-    session.close();
-
-    if (ExitStatus status = file.commit(); status != ExitStatus::Ok)
+    if (ExitStatus status = AtomicFile::write(output, written.text, ctx); status != ExitStatus::Ok)
         return status;
-    const std::string losses = describeLosses(writer.partLosses());
-    ctx.out() << "exported " << exported << " entries to " << output << " (" << channelFormatName(format) << ")"
+    const std::string losses = describeLosses(written.losses);
+    ctx.out() << "exported " << count << " entries to " << output << " (" << channelFormatName(format) << ")"
               << (losses.empty() ? "" : "; ") << losses << '\n';
     return ExitStatus::Ok;
 }
