@@ -126,7 +126,9 @@ TEST(FixtureFile, ALongTextReportsEachBrokenLineAtItsNumber)
         for (const std::size_t at : {text.size() / 10, text.size() / 2, text.size() - 100}) {
             const std::size_t lineStart = text.rfind('\n', at) + 1;
             text.insert(lineStart, format == ChannelFormat::Dvbv5 ? "\tFAVOURITE = 1\n" : "broken line\n");
-            broken.push_back(static_cast<std::size_t>(std::count(text.begin(), text.begin() + lineStart, '\n')) + 1);
+            broken.push_back(static_cast<std::size_t>(
+                                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(lineStart), '\n'))
+                + 1);
         }
         std::sort(broken.begin(), broken.end());
         const ChannelReadResult result = readChannelFile(text, format);

@@ -95,7 +95,9 @@ TEST(PlainText, AProblemHalfwayThroughAFixtureIsFoundAtItsLine)
                     ++at;
                 std::string broken = text;
                 broken.insert(at, bad.bytes);
-                const auto line = static_cast<std::size_t>(std::count(broken.begin(), broken.begin() + at, '\n')) + 1;
+                const auto line = static_cast<std::size_t>(std::count(
+                                      broken.begin(), broken.begin() + static_cast<std::ptrdiff_t>(at), '\n'))
+                    + 1;
                 const std::optional<ChannelFileError> problem = findTextProblem(broken);
                 ASSERT_TRUE(problem) << name << " at " << at;
                 EXPECT_EQ(problem->line, line) << name << " at " << at;
