@@ -69,6 +69,18 @@ inline bool isSkippedLine(std::string_view line)
     return content.empty() || content.front() == '#';
 }
 
+// Whether text holds a line break ('\n' or '\r'), in one pass: a writer
+// refuses such a name (find_first_of would look its set up once a
+// character).
+inline bool hasLineBreak(std::string_view text)
+{
+    for (const char c : text) {
+        if (c == '\n' || c == '\r')
+            return true;
+    }
+    return false;
+}
+
 // Appends value in decimal digits, as the writers put every number.
 inline void appendDecimal(std::string& out, unsigned long value)
 {

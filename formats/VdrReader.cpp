@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -36,6 +37,14 @@ constexpr UncarriedLetter kUncarried[] = {
     {'Y', 0,   999, "dropped the hierarchy"},
 };
 // clang-format on
+
+// The letters of kUncarried, as VdrParameters::letters has them.
+constexpr std::uint32_t kUncarriedLetters = [] {
+    std::uint32_t letters = 0;
+    for (const UncarriedLetter& letter : kUncarried)
+        letters |= std::uint32_t(1) << (letter.letter - 'A');
+    return letters;
+}();
 
 std::optional<DWORD> number(std::string_view text, DWORD maximum)
 {
@@ -245,6 +254,8 @@ bool VdrReader::readParameters(const VdrParameters& parameters, SystemFamily fam
     entry.byFEC = *VdrParameters::codeRateFromVdr(parameters.value('C').value_or(999));
     const int defaultModulation = family == SystemFamily::Satellite ? 2 : 999;
     entry.byModulation = *VdrParameters::modulationFromVdr(parameters.value('M').value_or(defaultModulation));
+    if ((parameters.letters() & kUncarriedLetters) == 0)
+        return true;
     for (const UncarriedLetter& letter : kUncarried) {
         const auto value = parameters.value(letter.letter);
         if (value && *value != letter.neutral && *value != letter.alsoNeutral)

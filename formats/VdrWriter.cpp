@@ -53,7 +53,7 @@ bool VdrWriter::fail(std::string message)
 
 bool VdrWriter::checkName(std::string_view name)
 {
-    if (name.find_first_of("\n\r") != std::string_view::npos)
+    if (hasLineBreak(name))
         return fail("the name holds a line break, which a VDR line cannot");
     if (name.empty())
         return fail("the name is empty, which VDR reads as a group line");

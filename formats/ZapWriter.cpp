@@ -37,7 +37,7 @@ bool ZapWriter::checkName(std::string_view name)
         return fail("the name holds ':', which separates zap fields");
     if (isCommentLine(name))
         return fail("the name starts with '#', which zap reads as a comment");
-    if (name.find_first_of("\n\r") != std::string_view::npos)
+    if (hasLineBreak(name))
         return fail("the name holds a line break, which a zap line cannot");
     return true;
 }
