@@ -1,5 +1,6 @@
-// Import and export of 100,000 entries in each channel file format, to hold
-// against the store's own load and save (boardlib_bench BM_Load, BM_Save).
+// Read and write of 1,000, 10,000 and 100,000 entries in each channel file
+// format, in one pass on one thread, to hold against the store's own load
+// and save (boardlib_bench BM_Load, BM_Save).
 
 #include "formats/ChannelFile.h"
 #include "formats/FieldMeaning.h"
