@@ -229,9 +229,11 @@ ChannelReadResult Dvbv5Reader::read(std::string_view text)
     const std::size_t lastBreak = text.rfind('\n');
     const char* const terminated = lastBreak == std::string_view::npos ? cursor : cursor + lastBreak + 1;
     std::size_t number = 0;
-    // A guess from the size of what dvbv5-scan writes, against reallocation.
-    m_result.entries.reserve(text.size() / 256);
-    m_result.lines.reserve(text.size() / 256);
+    // Room for more channels than the text can hold at the size ours and
+    // dvbv5-scan's take (over 200 bytes): a growing vector copies all it
+    // holds, while the pages a reservation leaves unused are never touched.
+    m_result.entries.reserve(text.size() / 128);
+    m_result.lines.reserve(text.size() / 128);
     for (;;) {
         readPlainLines(cursor, terminated, end, number);
         if (cursor == end)

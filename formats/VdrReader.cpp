@@ -88,6 +88,11 @@ bool pidList(std::string_view text, PidList& pids)
 
 ChannelReadResult VdrReader::read(std::string_view text)
 {
+    // Room for more channels than the text can hold at the size of a real
+    // line (over 32 bytes): a growing vector copies all it holds, while the
+    // pages a reservation leaves unused are never touched.
+    m_result.entries.reserve(text.size() / 32);
+    m_result.lines.reserve(text.size() / 32);
     LineCursor cursor(text);
     std::string_view line;
     std::vector<std::string_view> fields;
