@@ -20,7 +20,13 @@ unsigned long thousandths(DWORD value, LossTally& losses, const char* loss)
 ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries)
 {
     long long next = 1;
-    m_result.text.reserve(entries.size() * 80);
+    // Room for the longest lines these entries can give: the pages a
+    // reservation leaves unused are never touched, a growing text copies
+    // all it holds.
+    std::size_t names = 0;
+    for (const TunProgDataTag& entry : entries)
+        names += entry.strName.view().size();
+    m_result.text.reserve(names + entries.size() * 128);
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
         if (entry.nChannel < next) {

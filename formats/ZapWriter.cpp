@@ -7,7 +7,13 @@
 
 ChannelWriteResult ZapWriter::write(std::span<const TunProgDataTag> entries)
 {
-    m_result.text.reserve(entries.size() * 100);
+    // Room for the longest lines these entries can give: the pages a
+    // reservation leaves unused are never touched, a growing text copies
+    // all it holds.
+    std::size_t names = 0;
+    for (const TunProgDataTag& entry : entries)
+        names += entry.strName.view().size();
+    m_result.text.reserve(names + entries.size() * 128);
     std::size_t position = 0;
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
