@@ -15,15 +15,20 @@ const std::array kOptions = std::to_array<OptionSyntax>({
     {"output", 'o', OptionValue::Required, "FILE", "write to FILE atomically ('-': standard output, the default)"},
 });
 
+// VDR's channels.conf: its ":@N" lines keep the channel numbers.
+constexpr ChannelFormat kDefaultFormat = ChannelFormat::Vdr;
+
 const std::string kDescription = "Writes the store's list as a channel file in one of the formats below\n"
-                                 "(vdr unless --format names another). VDR files get \":@N\" lines\n"
-                                 "wherever channel numbers skip, so the numbers survive a round trip.\n"
-                                 "Where the format holds less than an entry, the loss is reported once\n"
-                                 "with counts. An entry that the format cannot hold at all (a name with a\n"
-                                 "line break, for one) is an error naming its channel, and nothing is\n"
-                                 "written. With -o FILE, the file is written to a temporary file beside\n"
-                                 "it, flushed and renamed over it, so it is never half written.\n"
-                                 "\n"
+                                 "("
+    + std::string(channelFormatName(kDefaultFormat))
+    + " unless --format names another). VDR files get \":@N\" lines\n"
+      "wherever channel numbers skip, so the numbers survive a round trip.\n"
+      "Where the format holds less than an entry, the loss is reported once\n"
+      "with counts. An entry that the format cannot hold at all (a name with a\n"
+      "line break, for one) is an error naming its channel, and nothing is\n"
+      "written. With -o FILE, the file is written to a temporary file beside\n"
+      "it, flushed and renamed over it, so it is never half written.\n"
+      "\n"
     + channelFormatsHelp("Formats:");
 
 const SubcommandSyntax kSyntax = {
@@ -106,6 +111,6 @@ ExitStatus ExportCommand::run(const ParsedArguments& line, ToolContext& ctx)
         return ExitStatus::Usage;
     const std::string output(line.value("output").value_or("-"));
     if (output == "-")
-        return exportToStandardOutput(format.value_or(ChannelFormat::Vdr), ctx);
-    return exportToFile(format.value_or(ChannelFormat::Vdr), output, ctx);
+        return exportToStandardOutput(format.value_or(kDefaultFormat), ctx);
+    return exportToFile(format.value_or(kDefaultFormat), output, ctx);
 }
