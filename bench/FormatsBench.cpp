@@ -1,5 +1,6 @@
-// Import and export of 100,000 entries in each channel file format, to hold
-// against the store's own load and save (boardlib_bench BM_Load, BM_Save).
+// Read and write of 1,000, 10,000 and 100,000 entries in each channel file
+// format, in one pass on one thread, to hold against the store's own load
+// and save (boardlib_bench BM_Load, BM_Save).
 
 #include "formats/ChannelFile.h"
 #include "formats/FieldMeaning.h"
@@ -78,11 +79,35 @@ void BM_Read(benchmark::State& state, ChannelFormat format)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK_CAPTURE(BM_Read, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Write, vdr, ChannelFormat::Vdr)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Write, dvbv5, ChannelFormat::Dvbv5)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Read, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Write, zap, ChannelFormat::Zap)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, vdr, ChannelFormat::Vdr)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Write, vdr, ChannelFormat::Vdr)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, dvbv5, ChannelFormat::Dvbv5)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Write, dvbv5, ChannelFormat::Dvbv5)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, zap, ChannelFormat::Zap)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Write, zap, ChannelFormat::Zap)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,10 @@
 // Format names, detection by content, and the dispatch to each format's
-// reader and writer.
+// reader and writer, all through the table of formats.
 
 #include "formats/ChannelFile.h"
 
-#include "formats/ParallelWriter.h"
-#include "formats/RangedReader.h"
+#include "formats/FormatTable.h"
 #include "formats/TextLines.h"
-#include "formats/ZapLine.h"
 
 namespace {
 
@@ -32,18 +30,10 @@ std::optional<ChannelFormat> detectPlainText(std::string_view text)
     const std::string_view line = trimmed(firstContentLine(text, number));
     if (line.empty())
         return std::nullopt;
-    if (line.front() == '[' && line.back() == ']')
-        return ChannelFormat::Dvbv5;
-    // A VDR group line, or a channel line with its 13 fields and a source.
-    if (line.front() == ':')
-        return ChannelFormat::Vdr;
-    std::vector<std::string_view> fields;
-    splitFields(line, ':', fields);
-    if (zapLineKind(fields) != ZapKind::None)
-        return ChannelFormat::Zap;
-    if (fields.size() == 13 && !fields[3].empty()
-        && std::string_view("SCTA").find(fields[3][0]) != std::string_view::npos)
-        return ChannelFormat::Vdr;
+    for (const ChannelFormatRow& row : channelFormatRows()) {
+        if (row.claims(line))
+            return row.format;
+    }
     return std::nullopt;
 }
 
@@ -51,26 +41,28 @@ std::optional<ChannelFormat> detectPlainText(std::string_view text)
 
 std::optional<ChannelFormat> channelFormatFromName(std::string_view name)
 {
-    if (name == "vdr")
-        return ChannelFormat::Vdr;
-    if (name == "dvbv5")
-        return ChannelFormat::Dvbv5;
-    if (name == "zap")
-        return ChannelFormat::Zap;
+    for (const ChannelFormatRow& row : channelFormatRows()) {
+        if (row.name == name)
+            return row.format;
+    }
     return std::nullopt;
 }
 
 std::string_view channelFormatName(ChannelFormat format)
 {
-    switch (format) {
-    case ChannelFormat::Vdr:
-        return "vdr";
-    case ChannelFormat::Dvbv5:
-        return "dvbv5";
-    case ChannelFormat::Zap:
-        return "zap";
+    return channelFormatRow(format).name;
+}
+
+std::string channelFormatNames(std::string_view separator, std::string_view lastSeparator)
+{
+    const std::span<const ChannelFormatRow> rows = channelFormatRows();
+    std::string names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i != 0)
+            names += i + 1 == rows.size() ? lastSeparator : separator;
+        names += rows[i].name;
     }
-    return "?";
+    return names;
 }
 
 std::optional<ChannelFormat> detectChannelFormat(std::string_view text)
@@ -81,7 +73,7 @@ std::optional<ChannelFormat> detectChannelFormat(std::string_view text)
 ChannelTextScan scanChannelText(std::string_view text)
 {
     ChannelTextScan scan;
-    scan.problem = RangedReader().findTextProblem(text);
+    scan.problem = findTextProblem(text);
     if (!scan.problem)
         scan.detected = detectPlainText(text);
     return scan;
@@ -109,8 +101,7 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, c
                 + std::string(channelFormatName(format))});
         return refused;
     }
-    // A large text in ranges on several threads, as one reading would.
-    ChannelReadResult result = RangedReader().read(text, format);
+    ChannelReadResult result = channelFormatRow(format).read(text);
     if (result.entries.empty() && result.errors.empty())
         result.errors.push_back(ChannelFileError{0, "empty file: no channels, only comments or group lines"});
     return result;
@@ -118,11 +109,5 @@ ChannelReadResult readChannelFile(std::string_view text, ChannelFormat format, c
 
 ChannelWriteResult writeChannelFile(std::span<const TunProgDataTag> entries, ChannelFormat format)
 {
-    return ParallelWriter(format).write(entries);
-}
-
-ChannelWriteResult writeChannelFile(
-    std::span<const TunProgDataTag> entries, ChannelFormat format, const ChannelTextSink& sink)
-{
-    return ParallelWriter(format).write(entries, sink);
+    return channelFormatRow(format).write(entries);
 }

@@ -10,18 +10,22 @@
 #include "record/TunProgDataTag.h"
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// One value a row of the table of formats (FormatTable.h), in its order.
 enum class ChannelFormat { Vdr, Dvbv5, Zap };
 
 // "vdr", "dvbv5", "zap" <-> the format; nullopt for any other name.
 std::optional<ChannelFormat> channelFormatFromName(std::string_view name);
 std::string_view channelFormatName(ChannelFormat format);
+// Every format's name in table order, separator between them and
+// lastSeparator before the last: ("|", "|") gives "vdr|dvbv5|zap",
+// (", ", " or ") "vdr, dvbv5 or zap".
+std::string channelFormatNames(std::string_view separator, std::string_view lastSeparator);
 
 // The format a text is in, judged by its content; nullopt when it looks like
 // none of them (binary data, an empty text, a store file).
@@ -74,32 +78,8 @@ struct ChannelWriteResult {
     std::vector<ChannelLoss> losses;
 };
 
-// Writes entries (ascending channel order) in the given format. Where the
-// format holds less than the record, the record's extra fields are dropped
-// and reported in losses; where it holds more, the format's defaults are
-// written.
-//
-// A large list is formatted in slices on several threads (ParallelWriter),
-// with the same result as in one pass. Those threads read the entries'
-// names, so while a write runs no other thread may create, change or drop
-// a CString.
+// Writes entries (ascending channel order) in the given format, in one
+// pass. Where the format holds less than the record, the record's extra
+// fields are dropped and reported in losses; where it holds more, the
+// format's defaults are written.
 ChannelWriteResult writeChannelFile(std::span<const TunProgDataTag> entries, ChannelFormat format);
-
-// Takes a channel file's text piece by piece, in order; the piece is valid
-// only during the call. Returning false stops the writing.
-using ChannelTextSink = std::function<bool(std::string_view piece)>;
-
-// writeChannelFile(entries, format) with the text handed to sink, in order,
-// as it is formatted, instead of in the result's text, which stays empty:
-// the caller can write the first pieces while later ones are formatted.
-// The sink is called on the calling thread and must not create, change or
-// drop a CString either.
-//
-// An entry that cannot be written is found only when its slice is
-// formatted, so when the result has errors, what was handed already must be
-// thrown away; the errors and losses are then exactly the one-pass writer's.
-// When sink returns false no more slices are started or handed and the
-// result is incomplete: the caller, who knows why it stopped, throws it
-// away.
-ChannelWriteResult writeChannelFile(
-    std::span<const TunProgDataTag> entries, ChannelFormat format, const ChannelTextSink& sink);

@@ -103,6 +103,90 @@ bool atLineEnd(const char*& p)
     return true;
 }
 
+// Where the key that starts at p ends: at the first byte up to ' ' or '=',
+// found eight bytes at a time; nullptr when fewer than eight bytes are left
+// before that (readLine reads such a line).
+const char* keyEnd(const char* p, const char* end)
+{
+    for (;;) {
+        if (end - p < 8)
+            return nullptr;
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t stops = keyStops(word);
+        if (stops != 0)
+            return p + std::countr_zero(stops) / 8;
+        p += 8;
+    }
+}
+
+// Moves p from a key's end past the '=' and the blanks around it; false
+// when the next byte that is not blank is no '='.
+bool skipEquals(const char*& p)
+{
+    if (p[0] == ' ' && p[1] == '=' && p[2] == ' ') {
+        p += 3;  // as dvbv5-scan writes it
+    } else {
+        while (isBlank(*p))
+            ++p;
+        if (*p != '=')
+            return false;
+        ++p;
+    }
+    while (isBlank(*p))
+        ++p;
+    return true;
+}
+
+// Up to nine digits from p, as fieldNumber reads them without a call: true
+// with p past them and value theirs, false when p is at no digit.
+bool plainDigits(const char*& p, const char* end, DWORD& value)
+{
+    const char* const digits = p;
+    value = 0;
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::size_t count = leadingDigits(word);
+        // Subtracting '0' from every byte borrows only from the bytes after
+        // the digits, which the shift drops.
+        if (count != 0)
+            value = eightDigits((word - 0x3030303030303030u) << (8 * (8 - count)));
+        p += count;
+        if (count == 8 && isDigit(*p))
+            value = value * 10 + static_cast<DWORD>(*p++ - '0');
+    } else {
+        for (; p - digits < 9 && isDigit(*p); ++p)
+            value = value * 10 + static_cast<DWORD>(*p - '0');
+    }
+    return p != digits;
+}
+
+bool isNumericKey(dvbv5::Key key)
+{
+    using dvbv5::Key;
+    return key == Key::ServiceId || key == Key::NetworkId || key == Key::TransportId || key == Key::VideoPid
+        || key == Key::AudioPid || key == Key::Frequency || key == Key::SymbolRate;
+}
+
+// The record's field for the keys of a 16-bit number.
+WORD TunProgDataTag::*wordField(dvbv5::Key key)
+{
+    using dvbv5::Key;
+    switch (key) {
+    case Key::ServiceId:
+        return &TunProgDataTag::wServiceID;
+    case Key::NetworkId:
+        return &TunProgDataTag::wNWID;
+    case Key::TransportId:
+        return &TunProgDataTag::wTSID;
+    case Key::VideoPid:
+        return &TunProgDataTag::wVideoPID;
+    default:
+        return &TunProgDataTag::wAudioPID;
+    }
+}
+
 std::optional<DWORD> parsedNumber(std::string_view text, DWORD maximum)
 {
     return fieldNumber(text, maximum);
@@ -145,9 +229,11 @@ ChannelReadResult Dvbv5Reader::read(std::string_view text)
     const std::size_t lastBreak = text.rfind('\n');
     const char* const terminated = lastBreak == std::string_view::npos ? cursor : cursor + lastBreak + 1;
     std::size_t number = 0;
-    // A guess from the size of what dvbv5-scan writes, against reallocation.
-    m_result.entries.reserve(text.size() / 256);
-    m_result.lines.reserve(text.size() / 256);
+    // Room for more channels than the text can hold at the size ours and
+    // dvbv5-scan's take (over 200 bytes): a growing vector copies all it
+    // holds, while the pages a reservation leaves unused are never touched.
+    m_result.entries.reserve(text.size() / 128);
+    m_result.lines.reserve(text.size() / 128);
     for (;;) {
         readPlainLines(cursor, terminated, end, number);
         if (cursor == end)
@@ -184,33 +270,13 @@ void Dvbv5Reader::readPlainLines(const char*& cursor, const char* terminated, co
         }
         if (!m_section || *p == '[' || *p == '#' || *p == '=')
             return;
-        // The key runs to the first byte up to ' ' or '=', found eight at a
-        // time.
         const char* const keyStart = p;
-        for (;;) {
-            if (end - p < 8)
-                return;
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t stops = keyStops(word);
-            if (stops != 0) {
-                p += std::countr_zero(stops) / 8;
-                break;
-            }
-            p += 8;
-        }
+        p = keyEnd(p, end);
+        if (p == nullptr)
+            return;
         const std::string_view key(keyStart, static_cast<std::size_t>(p - keyStart));
-        if (p[0] == ' ' && p[1] == '=' && p[2] == ' ') {
-            p += 3;  // as dvbv5-scan writes it
-        } else {
-            while (isBlank(*p))
-                ++p;
-            if (*p != '=')
-                return;
-            ++p;
-        }
-        while (isBlank(*p))
-            ++p;
+        if (!skipEquals(p))
+            return;
         const int index = dvbv5::singleKeyIndex(key);
         if (index < 0)
             return;
@@ -232,52 +298,8 @@ void Dvbv5Reader::readPlainLines(const char*& cursor, const char* terminated, co
 bool Dvbv5Reader::readPlainValue(
     const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line)
 {
-    using dvbv5::Key;
-    const bool numeric = known == Key::ServiceId || known == Key::NetworkId || known == Key::TransportId
-        || known == Key::VideoPid || known == Key::AudioPid || known == Key::Frequency || known == Key::SymbolRate;
-    if (numeric) {
-        // Up to nine digits, as fieldNumber reads them without a call; a
-        // longer number, a list of PIDs or anything else takes readLine.
-        const char* const digits = p;
-        DWORD value = 0;
-        if (std::endian::native == std::endian::little && end - p >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, sizeof word);
-            const std::size_t count = leadingDigits(word);
-            // Subtracting '0' from every byte borrows only from the bytes
-            // after the digits, which the shift drops.
-            if (count != 0)
-                value = eightDigits((word - 0x3030303030303030u) << (8 * (8 - count)));
-            p += count;
-            if (count == 8 && isDigit(*p))
-                value = value * 10 + static_cast<DWORD>(*p++ - '0');
-        } else {
-            for (; p - digits < 9 && isDigit(*p); ++p)
-                value = value * 10 + static_cast<DWORD>(*p - '0');
-        }
-        if (p == digits || !atLineEnd(p))
-            return false;
-        TunProgDataTag& entry = section.entry;
-        switch (known) {
-        case Key::Frequency:
-            section.frequency = value;
-            break;
-        case Key::SymbolRate:
-            entry.dwSymbolrate = value;
-            break;
-        default:
-            if (value > 0xFFFF)
-                return false;
-            (known == Key::ServiceId            ? entry.wServiceID
-                    : known == Key::NetworkId   ? entry.wNWID
-                    : known == Key::TransportId ? entry.wTSID
-                    : known == Key::VideoPid    ? entry.wVideoPID
-                                                : entry.wAudioPID)
-                = static_cast<WORD>(value);
-            break;
-        }
-        return true;
-    }
+    if (isNumericKey(known))
+        return readPlainNumber(p, end, section, known);
     const char* const valueStart = p;
     const char* lineEnd = p;
     while (*lineEnd != '\n')
@@ -291,6 +313,27 @@ bool Dvbv5Reader::readPlainValue(
     readKey(key, std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)), line,
         static_cast<int>(known));
     p = lineEnd + 1;
+    return true;
+}
+
+// A number key's value for readPlainValue: plain digits up to the line's
+// end, within the key's range; a longer number, a list of PIDs or anything
+// else takes readLine.
+bool Dvbv5Reader::readPlainNumber(const char*& p, const char* end, Section& section, dvbv5::Key known)
+{
+    using dvbv5::Key;
+    DWORD value = 0;
+    if (!plainDigits(p, end, value) || !atLineEnd(p))
+        return false;
+    if (known == Key::Frequency) {
+        section.frequency = value;
+    } else if (known == Key::SymbolRate) {
+        section.entry.dwSymbolrate = value;
+    } else {
+        if (value > 0xFFFF)
+            return false;
+        section.entry.*wordField(known) = static_cast<WORD>(value);
+    }
     return true;
 }
 
@@ -325,6 +368,11 @@ void Dvbv5Reader::error(std::size_t line, std::string message)
         m_section->bad = true;
 }
 
+void Dvbv5Reader::badValue(std::string_view key, std::string_view value, std::size_t line, std::string_view what)
+{
+    error(line, std::string(key) + " = " + std::string(value) + ": " + std::string(what));
+}
+
 void Dvbv5Reader::openSection(std::string_view line, std::size_t lineNumber)
 {
     m_section = Section{};  // not emplace(): clang judges Section not default-constructible here
@@ -348,87 +396,120 @@ void Dvbv5Reader::openSection(std::string_view line, std::size_t lineNumber)
 
 void Dvbv5Reader::readKey(std::string_view key, std::string_view value, std::size_t lineNumber, int index)
 {
-    Section& section = *m_section;
     if (index == dvbv5::kUnknownKey) {
         error(lineNumber, "unknown key " + std::string(key));
         return;
     }
-    if (index >= 0) {
-        const std::uint64_t bit = std::uint64_t(1) << index;
-        if (section.keysSeen & bit) {
-            error(lineNumber, std::string(key) + " given twice in one channel");
-            return;
-        }
-        section.keysSeen |= bit;
+    if (index < 0) {
+        readUncarriedKey(key, value, index);
+        return;
     }
-    TunProgDataTag& entry = section.entry;
-    const auto bad = [&](std::string_view what) {
-        error(lineNumber, std::string(key) + " = " + std::string(value) + ": " + std::string(what));
-    };
+    Section& section = *m_section;
+    const std::uint64_t bit = std::uint64_t(1) << index;
+    if (section.keysSeen & bit) {
+        error(lineNumber, std::string(key) + " given twice in one channel");
+        return;
+    }
+    section.keysSeen |= bit;
+    const auto known = static_cast<dvbv5::Key>(index);
+    if (known < dvbv5::Key::FirstUncarried)
+        readCarriedKey(known, key, value, lineNumber);
+    else
+        readUncarriedKey(key, value, index);
+}
 
+void Dvbv5Reader::readCarriedKey(dvbv5::Key known, std::string_view key, std::string_view value, std::size_t lineNumber)
+{
+    Section& section = *m_section;
+    TunProgDataTag& entry = section.entry;
+    const auto bad = [&](std::string_view what) { badValue(key, value, lineNumber, what); };
     using dvbv5::Key;
-    const auto known = static_cast<Key>(index);
-    if (index >= 0 && known == Key::DeliverySystem) {
+    switch (known) {
+    case Key::DeliverySystem:
         section.system = dvbv5::deliverySystemFromName(value);
         if (!section.system)
             bad("not a delivery system libdvbv5 knows");
-    } else if (index >= 0 && known == Key::Frequency) {
+        break;
+    case Key::Frequency:
         section.frequency = parsedNumber(value, UINT_MAX);
         if (!section.frequency)
             bad("not a frequency from 0 to 4294967295");
-    } else if (index >= 0 && known == Key::SymbolRate) {
+        break;
+    case Key::SymbolRate: {
         const auto rate = parsedNumber(value, UINT_MAX);
         if (!rate)
             bad("not a symbol rate from 0 to 4294967295");
         entry.dwSymbolrate = rate.value_or(0);
-    } else if (index >= 0 && known == Key::Modulation) {
+        break;
+    }
+    case Key::Modulation:
         section.modulation = dvbv5::modulationFromName(value);
         if (!section.modulation)
             bad("not a modulation libdvbv5 knows");
-    } else if (index >= 0 && (known == Key::InnerFec || known == Key::CodeRateHp)) {
+        break;
+    case Key::InnerFec:
+    case Key::CodeRateHp: {
         const auto rate = dvbv5::codeRateFromName(value);
         if (!rate)
             bad("not a code rate libdvbv5 knows");
         (known == Key::InnerFec ? section.innerFec : section.codeRateHp) = rate;
-    } else if (index >= 0 && known == Key::Polarization) {
+        break;
+    }
+    case Key::Polarization:
         if (value == "LEFT" || value == "RIGHT")
             m_losses.note("took circular polarisation as linear (L horizontal, R vertical)");
         if (value == "VERTICAL" || value == "RIGHT")
             entry.bVerticalPos = 1;
         else if (value != "HORIZONTAL" && value != "LEFT" && value != "OFF")
             bad("not HORIZONTAL, VERTICAL, LEFT, RIGHT or OFF");
-    } else if (index >= 0 && (known == Key::ServiceId || known == Key::NetworkId || known == Key::TransportId)) {
+        break;
+    case Key::ServiceId:
+    case Key::NetworkId:
+    case Key::TransportId: {
         const auto id = parsedNumber(value, 0xFFFF);
         if (!id)
             bad("not a number from 0 to 65535");
-        const WORD word = static_cast<WORD>(id.value_or(0));
-        (known == Key::ServiceId ? entry.wServiceID : known == Key::NetworkId ? entry.wNWID : entry.wTSID) = word;
-    } else if (index >= 0 && (known == Key::VideoPid || known == Key::AudioPid)) {
-        std::size_t count = 0;
-        const auto pid = firstPid(value, count);
-        if (!pid)
-            bad("not a list of PIDs from 0 to 65535");
-        if (known == Key::VideoPid) {
-            entry.wVideoPID = pid.value_or(0);
-            if (count > 1)
-                m_losses.note("kept the first of several video PIDs");
-        } else {
-            entry.wAudioPID = pid.value_or(0);
-            if (count > 1)
-                m_losses.note("kept the first of several audio PIDs");
-        }
-    } else if (index == dvbv5::kKeyFamily && key.starts_with("PID_")) {
-        m_losses.note("dropped the other PIDs (PID_xx)");
-    } else {
-        for (const UncarriedKey& uncarried : kUncarried) {
-            if (uncarried.key.size() == key.size() && uncarried.key == key) {
-                if (value != uncarried.neutral && value != uncarried.alsoNeutral)
-                    m_losses.note(uncarried.loss);
-                return;
-            }
-        }
-        m_losses.note("dropped tuning details the record has no field for");
+        entry.*wordField(known) = static_cast<WORD>(id.value_or(0));
+        break;
     }
+    case Key::VideoPid:
+    case Key::AudioPid:
+        readPidList(known, key, value, lineNumber);
+        break;
+    case Key::FirstUncarried:
+        break;
+    }
+}
+
+void Dvbv5Reader::readPidList(dvbv5::Key known, std::string_view key, std::string_view value, std::size_t lineNumber)
+{
+    std::size_t count = 0;
+    const auto pid = firstPid(value, count);
+    if (!pid)
+        badValue(key, value, lineNumber, "not a list of PIDs from 0 to 65535");
+    m_section->entry.*wordField(known) = pid.value_or(0);
+    if (count > 1) {
+        m_losses.note(known == dvbv5::Key::VideoPid ? "kept the first of several video PIDs"
+                                                    : "kept the first of several audio PIDs");
+    }
+}
+
+// A key the record has no field for: the loss it stands for, unless its
+// value says nothing an export would not say again.
+void Dvbv5Reader::readUncarriedKey(std::string_view key, std::string_view value, int index)
+{
+    if (index == dvbv5::kKeyFamily && key.starts_with("PID_")) {
+        m_losses.note("dropped the other PIDs (PID_xx)");
+        return;
+    }
+    for (const UncarriedKey& uncarried : kUncarried) {
+        if (uncarried.key.size() == key.size() && uncarried.key == key) {
+            if (value != uncarried.neutral && value != uncarried.alsoNeutral)
+                m_losses.note(uncarried.loss);
+            return;
+        }
+    }
+    m_losses.note("dropped tuning details the record has no field for");
 }
 
 void Dvbv5Reader::closeSection()
@@ -457,7 +538,7 @@ void Dvbv5Reader::closeSection()
         entry.byProgType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
         entry.nChannel = static_cast<int>(m_result.entries.size() + 1);
         completeImportedEntry(entry);
-        m_names.name(entry, section.name);
+        entry.strName = section.name;
         m_result.entries.push_back(std::move(entry));
         m_result.lines.push_back(section.line);
     }

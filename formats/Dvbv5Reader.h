@@ -6,7 +6,6 @@
 
 #include "formats/ChannelFile.h"
 #include "formats/Dvbv5Names.h"
-#include "formats/EntryNames.h"
 #include "formats/LossTally.h"
 
 #include <cstdint>
@@ -16,11 +15,8 @@
 
 class Dvbv5Reader {
 public:
-    explicit Dvbv5Reader(EntryNames::Keep names = EntryNames::Keep::InEntries) : m_names(names) {}
     // The text has passed findTextProblem. Once.
     ChannelReadResult read(std::string_view text);
-    // After read: the names, when they were kept apart.
-    EntryNames takeNames() { return std::move(m_names); }
 
 private:
     // One channel while its lines are read.
@@ -40,14 +36,21 @@ private:
     void readPlainLines(const char*& cursor, const char* terminated, const char* end, std::size_t& number);
     bool readPlainValue(
         const char*& p, const char* end, Section& section, dvbv5::Key known, std::string_view key, std::size_t line);
+    bool readPlainNumber(const char*& p, const char* end, Section& section, dvbv5::Key known);
     void readLine(std::string_view line, std::size_t number);
     void openSection(std::string_view line, std::size_t number);
+    // One "KEY = VALUE" of the open channel; index is dvbv5::keyIndex(key).
     void readKey(std::string_view key, std::string_view value, std::size_t number, int index);
+    // The keys below dvbv5::Key::FirstUncarried, seen once.
+    void readCarriedKey(dvbv5::Key known, std::string_view key, std::string_view value, std::size_t number);
+    void readPidList(dvbv5::Key known, std::string_view key, std::string_view value, std::size_t number);
+    void readUncarriedKey(std::string_view key, std::string_view value, int index);
+    // "KEY = VALUE: what" at line.
+    void badValue(std::string_view key, std::string_view value, std::size_t line, std::string_view what);
     void closeSection();
     void error(std::size_t line, std::string message);
 
     ChannelReadResult m_result;
     LossTally m_losses;
-    EntryNames m_names;
     std::optional<Section> m_section;
 };

@@ -73,13 +73,13 @@ constexpr std::array<unsigned char, 256> kNameBytes = [] {
 
 }  // namespace
 
-ChannelWriteResult Dvbv5Writer::write(std::span<const TunProgDataTag> entries, std::size_t written)
+ChannelWriteResult Dvbv5Writer::write(std::span<const TunProgDataTag> entries)
 {
     std::size_t names = 0;
     for (const TunProgDataTag& entry : entries)
         names += entry.strName.view().size();
     m_result.text.reserve(names + entries.size() * kMostWithoutName);
-    std::size_t position = written;
+    std::size_t position = 0;
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
         if (!writeEntry(entry)) {

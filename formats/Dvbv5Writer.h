@@ -12,10 +12,8 @@
 
 class Dvbv5Writer {
 public:
-    // written: how many entries were written before these, as if they had
-    // been (0 at the start of a file); the channel numbers count on from
-    // there when the writer checks whether the format's numbering drops them.
-    ChannelWriteResult write(std::span<const TunProgDataTag> entries, std::size_t written = 0);
+    // Once.
+    ChannelWriteResult write(std::span<const TunProgDataTag> entries);
 
 private:
     bool writeEntry(const TunProgDataTag& entry);

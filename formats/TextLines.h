@@ -23,21 +23,6 @@ inline constexpr std::size_t kMaxLineLength = 64 * 1024;
 // than kMaxLineLength. nullopt when it is plain text.
 std::optional<ChannelFileError> findTextProblem(std::string_view text);
 
-// findTextProblem's checks on a piece of a text that begins at a line start
-// (the checks begin anew at every line, so pieces cut at line starts give
-// what the whole text gives): the first problem, its line counted from the
-// piece's first, but never "empty"; whether the piece is blank throughout;
-// and, without a problem, how many line breaks it holds.
-struct TextPieceCheck {
-    std::optional<ChannelFileError> problem;
-    bool blank = true;
-    std::size_t lineBreaks = 0;
-};
-TextPieceCheck checkTextPiece(std::string_view piece);
-// The verdict on a text whose pieces gave no problem: "empty" when all
-// were blank.
-std::optional<ChannelFileError> emptyTextProblem(bool blank);
-
 // Lines without their ends ("\n", "\r\n"), numbered from 1.
 class LineCursor {
 public:
@@ -82,6 +67,18 @@ inline bool isSkippedLine(std::string_view line)
 {
     const std::string_view content = trimmed(line);
     return content.empty() || content.front() == '#';
+}
+
+// Whether text holds a line break ('\n' or '\r'), in one pass: a writer
+// refuses such a name (find_first_of would look its set up once a
+// character).
+inline bool hasLineBreak(std::string_view text)
+{
+    for (const char c : text) {
+        if (c == '\n' || c == '\r')
+            return true;
+    }
+    return false;
 }
 
 // Appends value in decimal digits, as the writers put every number.

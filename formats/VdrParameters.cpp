@@ -3,6 +3,8 @@
 #include <linux/dvb/frontend.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <initializer_list>
 #include <utility>
 
@@ -108,18 +110,22 @@ std::optional<VdrParameters> VdrParameters::parse(std::string_view text, std::st
 
 void VdrParameters::set(char letter, int value)
 {
-    m_values[static_cast<std::size_t>(letter - 'A')] = value;
+    const auto index = static_cast<std::size_t>(letter - 'A');
+    m_values[index] = value;
+    const std::uint32_t bit = std::uint32_t(1) << index;
+    m_letters = value < 0 ? m_letters & ~bit : m_letters | bit;
 }
 
 void VdrParameters::appendTo(std::string& out) const
 {
     if (m_polarisation != 0)
         out += m_polarisation;
-    for (std::size_t i = 0; i < m_values.size(); ++i) {
-        if (m_values[i] >= 0) {
-            out += static_cast<char>('A' + i);
-            out += std::to_string(m_values[i]);
-        }
+    for (std::uint32_t rest = m_letters; rest != 0; rest &= rest - 1) {
+        const auto index = static_cast<std::size_t>(std::countr_zero(rest));
+        char buffer[16];
+        buffer[0] = static_cast<char>('A' + index);
+        const auto end = std::to_chars(buffer + 1, buffer + sizeof buffer, m_values[index]).ptr;
+        out.append(buffer, end);
     }
 }
 

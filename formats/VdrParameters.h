@@ -6,6 +6,7 @@
 #include "platform/base/WinTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
         return stored < 0 ? std::nullopt : std::optional<int>(stored);
     }
     void set(char letter, int value);
+    // One bit a letter that has a number, bit 0 for 'A'.
+    std::uint32_t letters() const { return m_letters; }
 
     // VDR's order: the polarisation first, then the letters alphabetically.
     void appendTo(std::string& out) const;
@@ -44,4 +47,5 @@ public:
 private:
     char m_polarisation = 0;
     std::array<int, 26> m_values{};  // by letter; -1: absent
+    std::uint32_t m_letters = 0;     // the letters whose value is not absent
 };

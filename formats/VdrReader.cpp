@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -36,6 +37,14 @@ constexpr UncarriedLetter kUncarried[] = {
     {'Y', 0,   999, "dropped the hierarchy"},
 };
 // clang-format on
+
+// The letters of kUncarried, as VdrParameters::letters has them.
+constexpr std::uint32_t kUncarriedLetters = [] {
+    std::uint32_t letters = 0;
+    for (const UncarriedLetter& letter : kUncarried)
+        letters |= std::uint32_t(1) << (letter.letter - 'A');
+    return letters;
+}();
 
 std::optional<DWORD> number(std::string_view text, DWORD maximum)
 {
@@ -79,6 +88,11 @@ bool pidList(std::string_view text, PidList& pids)
 
 ChannelReadResult VdrReader::read(std::string_view text)
 {
+    // Room for more channels than the text can hold at the size of a real
+    // line (over 32 bytes): a growing vector copies all it holds, while the
+    // pages a reservation leaves unused are never touched.
+    m_result.entries.reserve(text.size() / 32);
+    m_result.lines.reserve(text.size() / 32);
     LineCursor cursor(text);
     std::string_view line;
     std::vector<std::string_view> fields;
@@ -135,10 +149,10 @@ void VdrReader::readGroupLine(std::string_view line, std::size_t number)
         m_losses.note("dropped group separators");
 }
 
-void VdrReader::giveName(TunProgDataTag& entry)
+void VdrReader::giveName(TunProgDataTag& entry) const
 {
     if (m_name.find('|') == std::string_view::npos) {
-        m_names.name(entry, m_name);
+        entry.strName = m_name;
         return;
     }
     std::string fullName(m_name);
@@ -146,7 +160,7 @@ void VdrReader::giveName(TunProgDataTag& entry)
         if (c == '|')
             c = ':';
     }
-    m_names.name(entry, fullName);
+    entry.strName = fullName;
 }
 
 bool VdrReader::fail(std::string message)
@@ -155,11 +169,33 @@ bool VdrReader::fail(std::string message)
     return false;
 }
 
-bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTag& entry)
+bool VdrReader::readChannel(const std::vector<std::string_view>& fields, TunProgDataTag& entry)
+{
+    readName(fields[0]);
+    std::string error;
+    const auto parameters = VdrParameters::parse(fields[2], error);
+    if (!parameters)
+        return fail("parameters '" + std::string(fields[2]) + "': " + error);
+    SystemFamily family = SystemFamily::Other;
+    int streamType = 2;
+    if (!readSource(fields[3], parameters->value('S').value_or(0) == 1, entry, family)
+        || !readFrequency(fields[1], family, entry) || !readParameters(*parameters, family, entry)
+        || !readSymbolRate(fields[4], family, entry) || !readVideoPid(fields[5], entry, streamType)
+        || !readAudioPids(fields[6], entry) || !readTeletextPids(fields[7], entry) || !readCaIds(fields[8])
+        || !readIds(fields, entry))
+        return false;
+    entry.byProgType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
+    if (entry.wVideoPID != 0 && streamType == 27)
+        entry.byProgType = kServiceAdvancedHdTv;
+    else if (entry.wVideoPID != 0 && streamType == 36)
+        entry.byProgType = kServiceHevcTv;
+    return true;
+}
+
+void VdrReader::readName(std::string_view name)
 {
     // Name[,short name][;provider], '|' standing for ':'. VDR splits the
     // provider at the first ';' and the short name at the last ','.
-    std::string_view name = fields[0];
     if (const std::size_t semicolon = name.find(';'); semicolon != std::string_view::npos) {
         m_losses.note("dropped the provider names");
         name = name.substr(0, semicolon);
@@ -170,16 +206,11 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
         name = name.substr(0, comma);
     }
     m_name = name;
+}
 
-    // Source: S<position>, C, T or A; the parameters' S picks the second
-    // generation.
-    const std::string_view source = fields[3];
-    std::string error;
-    const auto parameters = VdrParameters::parse(fields[2], error);
-    if (!parameters)
-        return fail("parameters '" + std::string(fields[2]) + "': " + error);
-    const bool second = parameters->value('S').value_or(0) == 1;
-    SystemFamily family = SystemFamily::Other;
+bool VdrReader::readSource(std::string_view source, bool second, TunProgDataTag& entry, SystemFamily& family)
+{
+    // S<position>, C, T or A; the parameters' S picks the second generation.
     if (source.size() > 1 && (source[0] == 'S' || source[0] == 's')) {
         family = SystemFamily::Satellite;
         entry.dwStandard = second ? SYS_DVBS2 : SYS_DVBS;
@@ -196,54 +227,73 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
     } else {
         return fail("source '" + std::string(source) + "' is none of S<position>, C, T, A");
     }
+    return true;
+}
 
-    // Frequency: MHz for satellites; MHz, kHz or Hz for the others.
-    const auto frequency = number(fields[1], family == SystemFamily::Satellite ? UINT_MAX / 1000 : UINT_MAX);
+bool VdrReader::readFrequency(std::string_view field, SystemFamily family, TunProgDataTag& entry)
+{
+    // MHz for satellites; MHz, kHz or Hz for the others.
+    const bool satellite = family == SystemFamily::Satellite;
+    const auto frequency = number(field, satellite ? UINT_MAX / 1000 : UINT_MAX);
     if (!frequency)
-        return fail("frequency '" + std::string(fields[1]) + "' is not a whole number that fits");
+        return fail("frequency '" + std::string(field) + "' is not a whole number that fits");
     DWORD hz = *frequency;
-    if (family == SystemFamily::Satellite) {
+    if (satellite) {
         entry.dwFrequency = hz * 1000;
-    } else {
-        while (hz != 0 && hz < 1'000'000)
-            hz *= 1000;
-        entry.dwFrequency = hz;
+        return true;
     }
+    while (hz != 0 && hz < 1'000'000)
+        hz *= 1000;
+    entry.dwFrequency = hz;
+    return true;
+}
 
-    entry.bVerticalPos = parameters->polarisation() == 'V' || parameters->polarisation() == 'R' ? 1 : 0;
-    if (parameters->polarisation() == 'L' || parameters->polarisation() == 'R')
+bool VdrReader::readParameters(const VdrParameters& parameters, SystemFamily family, TunProgDataTag& entry)
+{
+    const char polarisation = parameters.polarisation();
+    entry.bVerticalPos = polarisation == 'V' || polarisation == 'R' ? 1 : 0;
+    if (polarisation == 'L' || polarisation == 'R')
         m_losses.note("took circular polarisation as linear (L horizontal, R vertical)");
-    if (family != SystemFamily::Satellite && parameters->polarisation() != 0)
+    if (family != SystemFamily::Satellite && polarisation != 0)
         return fail("polarisation letter on a non-satellite channel");
-    entry.byFEC = *VdrParameters::codeRateFromVdr(parameters->value('C').value_or(999));
+    entry.byFEC = *VdrParameters::codeRateFromVdr(parameters.value('C').value_or(999));
     const int defaultModulation = family == SystemFamily::Satellite ? 2 : 999;
-    entry.byModulation = *VdrParameters::modulationFromVdr(parameters->value('M').value_or(defaultModulation));
+    entry.byModulation = *VdrParameters::modulationFromVdr(parameters.value('M').value_or(defaultModulation));
+    if ((parameters.letters() & kUncarriedLetters) == 0)
+        return true;
     for (const UncarriedLetter& letter : kUncarried) {
-        const auto value = parameters->value(letter.letter);
+        const auto value = parameters.value(letter.letter);
         if (value && *value != letter.neutral && *value != letter.alsoNeutral)
             m_losses.note(letter.loss);
     }
+    return true;
+}
 
-    // Symbol rate in kilo-symbols; terrestrial lines carry a placeholder.
-    const auto srate = number(fields[4], UINT_MAX / 1000);
+bool VdrReader::readSymbolRate(std::string_view field, SystemFamily family, TunProgDataTag& entry)
+{
+    // Kilo-symbols; terrestrial lines carry a placeholder.
+    const auto srate = number(field, UINT_MAX / 1000);
     if (!srate)
-        return fail("symbol rate '" + std::string(fields[4]) + "' is not a whole number that fits");
+        return fail("symbol rate '" + std::string(field) + "' is not a whole number that fits");
     entry.dwSymbolrate = family == SystemFamily::Satellite || family == SystemFamily::Cable ? *srate * 1000 : 0;
+    return true;
+}
 
+bool VdrReader::readVideoPid(std::string_view field, TunProgDataTag& entry, int& streamType)
+{
     // VPID[+PCR][=stream type].
-    std::string_view vpid = fields[5];
-    int streamType = 2;
+    std::string_view vpid = field;
     if (const std::size_t equals = vpid.find('='); equals != std::string_view::npos) {
         const auto type = number(vpid.substr(equals + 1), 255);
         if (!type)
-            return fail("VPID '" + std::string(fields[5]) + "': the stream type after '=' is not a number");
+            return fail("VPID '" + std::string(field) + "': the stream type after '=' is not a number");
         streamType = static_cast<int>(*type);
         vpid = vpid.substr(0, equals);
     }
     if (const std::size_t plus = vpid.find('+'); plus != std::string_view::npos) {
         const auto pcr = number(vpid.substr(plus + 1), 0xFFFF);
         if (!pcr)
-            return fail("VPID '" + std::string(fields[5]) + "': the PCR PID after '+' is not a number");
+            return fail("VPID '" + std::string(field) + "': the PCR PID after '+' is not a number");
         vpid = vpid.substr(0, plus);
         const auto video = number(vpid, 0xFFFF);
         if (*pcr != 0 && video && *pcr != *video)
@@ -251,12 +301,15 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
     }
     const auto video = number(vpid, 0xFFFF);
     if (!video)
-        return fail("VPID '" + std::string(fields[5]) + "' is not a PID from 0 to 65535");
+        return fail("VPID '" + std::string(field) + "' is not a PID from 0 to 65535");
     entry.wVideoPID = static_cast<WORD>(*video);
+    return true;
+}
 
+bool VdrReader::readAudioPids(std::string_view apids, TunProgDataTag& entry)
+{
     // APIDs[;Dolby APIDs], each PID[=language[@type]].
     PidList audio;
-    const std::string_view apids = fields[6];
     const std::size_t semicolon = apids.find(';');
     if (!pidList(apids.substr(0, semicolon), audio)
         || (semicolon != std::string_view::npos && !pidList(apids.substr(semicolon + 1), audio)))
@@ -266,14 +319,17 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
         m_losses.note("kept the first of several audio PIDs");
     if (audio.described)
         m_losses.note("dropped the audio languages");
+    return true;
+}
 
+bool VdrReader::readTeletextPids(std::string_view tpids, TunProgDataTag& entry)
+{
     // TPID[;subtitling PIDs].
     PidList teletext;
     PidList subtitles;
-    const std::string_view tpids = fields[7];
-    const std::size_t tsemicolon = tpids.find(';');
-    if (!pidList(tpids.substr(0, tsemicolon), teletext) || teletext.count > 1
-        || (tsemicolon != std::string_view::npos && !pidList(tpids.substr(tsemicolon + 1), subtitles)))
+    const std::size_t semicolon = tpids.find(';');
+    if (!pidList(tpids.substr(0, semicolon), teletext) || teletext.count > 1
+        || (semicolon != std::string_view::npos && !pidList(tpids.substr(semicolon + 1), subtitles)))
         return fail("TPID '" + std::string(tpids) + "' is not a PID with an optional ';' list of subtitling PIDs");
     entry.wTxtPID = teletext.first;
     entry.wSubtitlingPID = subtitles.first;
@@ -281,44 +337,43 @@ bool VdrReader::readChannel(std::vector<std::string_view>& fields, TunProgDataTa
         m_losses.note("kept the first of several subtitling PIDs");
     if (subtitles.described)
         m_losses.note("dropped the subtitling languages");
+    return true;
+}
 
-    // CAIDs: hexadecimal, ',' between them; the record has no field.
-    for (std::string_view caids = fields[8];;) {
+bool VdrReader::readCaIds(std::string_view field)
+{
+    // Hexadecimal, ',' between them; the record has no field.
+    for (std::string_view caids = field;;) {
         const std::size_t comma = caids.find(',');
         const std::string_view caid = caids.substr(0, comma);
         caids.remove_prefix(comma == std::string_view::npos ? caids.size() : comma + 1);
         unsigned int value = 0;
         const auto [ptr, ec] = std::from_chars(caid.data(), caid.data() + caid.size(), value, 16);
         if (caid.empty() || ec != std::errc() || ptr != caid.data() + caid.size() || value > 0xFFFF)
-            return fail("CAID '" + std::string(fields[8]) + "' is not a list of hexadecimal CA system ids");
+            return fail("CAID '" + std::string(field) + "' is not a list of hexadecimal CA system ids");
         if (value != 0)
             m_losses.note("dropped the CA system ids");
         if (comma == std::string_view::npos)
-            break;
+            return true;
     }
+}
 
-    const auto sid = number(fields[9], 0xFFFF);
-    const auto nid = number(fields[10], 0xFFFF);
-    const auto tid = number(fields[11], 0xFFFF);
-    const auto rid = number(fields[12], 0xFFFF);
-    if (!sid)
-        return fail("SID '" + std::string(fields[9]) + "' is not a number from 0 to 65535");
-    if (!nid)
-        return fail("NID '" + std::string(fields[10]) + "' is not a number from 0 to 65535");
-    if (!tid)
-        return fail("TID '" + std::string(fields[11]) + "' is not a number from 0 to 65535");
-    if (!rid)
-        return fail("RID '" + std::string(fields[12]) + "' is not a number from 0 to 65535");
-    if (*rid != 0)
+bool VdrReader::readIds(const std::vector<std::string_view>& fields, TunProgDataTag& entry)
+{
+    // SID, NID, TID and RID, each checked in turn.
+    constexpr const char* kNames[] = {"SID", "NID", "TID", "RID"};
+    WORD ids[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto id = number(fields[9 + i], 0xFFFF);
+        if (!id)
+            return fail(
+                std::string(kNames[i]) + " '" + std::string(fields[9 + i]) + "' is not a number from 0 to 65535");
+        ids[i] = static_cast<WORD>(*id);
+    }
+    if (ids[3] != 0)
         m_losses.note("dropped the RID");
-    entry.wServiceID = static_cast<WORD>(*sid);
-    entry.wNWID = static_cast<WORD>(*nid);
-    entry.wTSID = static_cast<WORD>(*tid);
-
-    entry.byProgType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
-    if (entry.wVideoPID != 0 && streamType == 27)
-        entry.byProgType = kServiceAdvancedHdTv;
-    else if (entry.wVideoPID != 0 && streamType == 36)
-        entry.byProgType = kServiceHevcTv;
+    entry.wServiceID = ids[0];
+    entry.wNWID = ids[1];
+    entry.wTSID = ids[2];
     return true;
 }

@@ -5,41 +5,42 @@
 // number), '#' comments and blank lines. docs/formats.md has the mapping.
 
 #include "formats/ChannelFile.h"
-#include "formats/EntryNames.h"
+#include "formats/FieldMeaning.h"
 #include "formats/LossTally.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+class VdrParameters;
+
 class VdrReader {
 public:
-    // next: the number a channel gets when no ":@N" says otherwise (a text
-    // read from its middle goes on from the number before it).
-    explicit VdrReader(long long next = 1, EntryNames::Keep names = EntryNames::Keep::InEntries)
-        : m_names(names),
-          m_next(next)
-    {}
     // The text has passed findTextProblem. Once.
     ChannelReadResult read(std::string_view text);
-    // After read: the number a channel after the text would get (above
-    // INT_MAX once a channel got INT_MAX).
-    long long nextNumber() const { return m_next; }
-    // After read: the names, when they were kept apart.
-    EntryNames takeNames() { return std::move(m_names); }
 
 private:
     void readGroupLine(std::string_view line, std::size_t number);
     // Fills entry from the fields of one channel line; false with m_error set
-    // when a field is malformed.
-    bool readChannel(std::vector<std::string_view>& fields, TunProgDataTag& entry);
+    // when a field is malformed. The parts below check the fields in line
+    // order, so the first bad field is the one reported.
+    bool readChannel(const std::vector<std::string_view>& fields, TunProgDataTag& entry);
+    void readName(std::string_view name);
+    bool readSource(std::string_view source, bool second, TunProgDataTag& entry, SystemFamily& family);
+    bool readFrequency(std::string_view field, SystemFamily family, TunProgDataTag& entry);
+    bool readParameters(const VdrParameters& parameters, SystemFamily family, TunProgDataTag& entry);
+    bool readSymbolRate(std::string_view field, SystemFamily family, TunProgDataTag& entry);
+    bool readVideoPid(std::string_view field, TunProgDataTag& entry, int& streamType);
+    bool readAudioPids(std::string_view apids, TunProgDataTag& entry);
+    bool readTeletextPids(std::string_view tpids, TunProgDataTag& entry);
+    bool readCaIds(std::string_view field);
+    bool readIds(const std::vector<std::string_view>& fields, TunProgDataTag& entry);
     // Gives entry the name readChannel found.
-    void giveName(TunProgDataTag& entry);
+    void giveName(TunProgDataTag& entry) const;
     bool fail(std::string message);
 
     ChannelReadResult m_result;
     LossTally m_losses;
-    EntryNames m_names;
     std::string m_error;
     std::string_view m_name;  // the channel's name as the line has it, '|' for ':'
 

@@ -17,9 +17,16 @@ unsigned long thousandths(DWORD value, LossTally& losses, const char* loss)
 
 }  // namespace
 
-ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries, long long next)
+ChannelWriteResult VdrWriter::write(std::span<const TunProgDataTag> entries)
 {
-    m_result.text.reserve(entries.size() * 80);
+    long long next = 1;
+    // Room for the longest lines these entries can give: the pages a
+    // reservation leaves unused are never touched, a growing text copies
+    // all it holds.
+    std::size_t names = 0;
+    for (const TunProgDataTag& entry : entries)
+        names += entry.strName.view().size();
+    m_result.text.reserve(names + entries.size() * 128);
     for (const TunProgDataTag& entry : entries) {
         m_losses.beginEntry();
         if (entry.nChannel < next) {
@@ -50,10 +57,9 @@ bool VdrWriter::fail(std::string message)
     return false;
 }
 
-bool VdrWriter::writeEntry(const TunProgDataTag& entry)
+bool VdrWriter::checkName(std::string_view name)
 {
-    const std::string_view name = entry.strName.view();
-    if (name.find_first_of("\n\r") != std::string_view::npos)
+    if (hasLineBreak(name))
         return fail("the name holds a line break, which a VDR line cannot");
     if (name.empty())
         return fail("the name is empty, which VDR reads as a group line");
@@ -63,10 +69,11 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
         return fail("the name holds '|', which VDR reads as ':'");
     if (name.find(';') != std::string_view::npos)
         return fail("the name holds ';', which VDR reads as the start of the provider name");
+    return true;
+}
 
-    const SystemFamily family = systemFamily(entry.dwStandard);
-    VdrParameters parameters;
-    const char* source = nullptr;
+bool VdrWriter::tuning(const TunProgDataTag& entry, VdrParameters& parameters, const char*& source)
+{
     const auto codeRate = VdrParameters::codeRateToVdr(entry.byFEC);
     const auto modulation = VdrParameters::modulationToVdr(entry.byModulation);
     if (!codeRate)
@@ -84,12 +91,12 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
         if (entry.dwStandard == SYS_DVBS2)
             parameters.set('O', 35);
         parameters.set('S', entry.dwStandard == SYS_DVBS2 ? 1 : 0);
-        break;
+        return true;
     case SYS_DVBC_ANNEX_A:
         source = "C";
         parameters.set('C', *codeRate);
         parameters.set('M', *modulation);
-        break;
+        return true;
     case SYS_DVBT:
     case SYS_DVBT2:
         source = "T";
@@ -97,16 +104,18 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
         parameters.set('C', *codeRate);
         parameters.set('M', *modulation);
         parameters.set('S', entry.dwStandard == SYS_DVBT2 ? 1 : 0);
-        break;
+        return true;
     case SYS_ATSC:
         source = "A";
         parameters.set('M', *modulation);
-        break;
+        return true;
     default:
         return fail("VDR cannot hold delivery system " + describeStandard(entry.dwStandard));
     }
+}
 
-    noteDroppedFields(entry, ExtraPids::TeletextAndSubtitling, m_losses);
+void VdrWriter::appendName(std::string_view name)
+{
     std::string& out = m_result.text;
     // A run at a time up to each ':', which goes out as '|'.
     for (std::string_view rest = name;;) {
@@ -121,25 +130,11 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
     // keeps a name's own commas.
     if (name.find(',') != std::string_view::npos)
         out += ',';
-    out += ':';
-    if (family == SystemFamily::Satellite)
-        appendDecimal(out, thousandths(entry.dwFrequency, m_losses, "rounded satellite frequencies to whole MHz"));
-    else
-        appendDecimal(out, thousandths(entry.dwFrequency, m_losses, "rounded frequencies to whole kHz"));
-    out += ':';
-    parameters.appendTo(out);
-    out += ':';
-    out += source;
-    out += ':';
-    // VDR ignores the symbol rate of terrestrial and ATSC channels.
-    if (family == SystemFamily::Satellite || family == SystemFamily::Cable) {
-        appendDecimal(out, thousandths(entry.dwSymbolrate, m_losses, "rounded symbol rates to whole kilo-symbols"));
-    } else {
-        if (entry.dwSymbolrate != 0)
-            m_losses.note("dropped the symbol rate of terrestrial entries");
-        out += '0';
-    }
-    out += ':';
+}
+
+void VdrWriter::appendVideoPid(const TunProgDataTag& entry)
+{
+    std::string& out = m_result.text;
     appendDecimal(out, entry.wVideoPID);
     BYTE impliedType = serviceTypeForPids(entry.wVideoPID, entry.wAudioPID);
     if (entry.wVideoPID != 0) {
@@ -161,6 +156,40 @@ bool VdrWriter::writeEntry(const TunProgDataTag& entry)
     }
     if (entry.byProgType != impliedType)
         m_losses.note("dropped a Prog-Type that VDR's PIDs do not imply");
+}
+
+bool VdrWriter::writeEntry(const TunProgDataTag& entry)
+{
+    const std::string_view name = entry.strName.view();
+    VdrParameters parameters;
+    const char* source = nullptr;
+    if (!checkName(name) || !tuning(entry, parameters, source))
+        return false;
+
+    noteDroppedFields(entry, ExtraPids::TeletextAndSubtitling, m_losses);
+    std::string& out = m_result.text;
+    appendName(name);
+    out += ':';
+    const SystemFamily family = systemFamily(entry.dwStandard);
+    if (family == SystemFamily::Satellite)
+        appendDecimal(out, thousandths(entry.dwFrequency, m_losses, "rounded satellite frequencies to whole MHz"));
+    else
+        appendDecimal(out, thousandths(entry.dwFrequency, m_losses, "rounded frequencies to whole kHz"));
+    out += ':';
+    parameters.appendTo(out);
+    out += ':';
+    out += source;
+    out += ':';
+    // VDR ignores the symbol rate of terrestrial and ATSC channels.
+    if (family == SystemFamily::Satellite || family == SystemFamily::Cable) {
+        appendDecimal(out, thousandths(entry.dwSymbolrate, m_losses, "rounded symbol rates to whole kilo-symbols"));
+    } else {
+        if (entry.dwSymbolrate != 0)
+            m_losses.note("dropped the symbol rate of terrestrial entries");
+        out += '0';
+    }
+    out += ':';
+    appendVideoPid(entry);
     out += ':';
     appendDecimal(out, entry.wAudioPID);
     out += ':';

@@ -8,18 +8,27 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+
+class VdrParameters;
 
 class VdrWriter {
 public:
-    // next: the number that follows the entries written before these, as
-    // if they had been (1 at the start of a file; ParallelWriter starts a
-    // slice with the one after its predecessor's last channel).
-    ChannelWriteResult write(std::span<const TunProgDataTag> entries, long long next = 1);
+    // Once.
+    ChannelWriteResult write(std::span<const TunProgDataTag> entries);
 
 private:
     // Appends entry's line to m_result.text; false with m_error set when the
     // entry cannot be written.
     bool writeEntry(const TunProgDataTag& entry);
+    // false with m_error set when VDR cannot hold name.
+    bool checkName(std::string_view name);
+    // The entry's transponder parameters and source; false with m_error set
+    // when VDR has no numbers for them.
+    bool tuning(const TunProgDataTag& entry, VdrParameters& parameters, const char*& source);
+    void appendName(std::string_view name);
+    // The VPID field with the stream type Prog-Type implies.
+    void appendVideoPid(const TunProgDataTag& entry);
     bool fail(std::string message);
 
     ChannelWriteResult m_result;

@@ -4,7 +4,6 @@
 // 1, 2, 3 ... in file order. docs/formats.md has the mapping.
 
 #include "formats/ChannelFile.h"
-#include "formats/EntryNames.h"
 #include "formats/LossTally.h"
 #include "formats/ZapLine.h"
 
@@ -14,20 +13,27 @@
 
 class ZapReader {
 public:
-    explicit ZapReader(EntryNames::Keep names = EntryNames::Keep::InEntries) : m_names(names) {}
     // The text has passed findTextProblem. Once.
     ChannelReadResult read(std::string_view text);
-    // After read: the names, when they were kept apart.
-    EntryNames takeNames() { return std::move(m_names); }
 
 private:
+    // Fills entry from a line of the given layout; false with m_error set
+    // at the first bad field.
     bool readLine(ZapKind kind, const std::vector<std::string_view>& fields, TunProgDataTag& entry);
+    bool readSatellite(ZapKind kind, const std::vector<std::string_view>& fields, TunProgDataTag& entry);
+    bool readCable(const std::vector<std::string_view>& fields, TunProgDataTag& entry);
+    bool readTerrestrial(const std::vector<std::string_view>& fields, TunProgDataTag& entry);
+    bool readCodeRate(std::string_view name, BYTE& out);
+    bool readModulation(std::string_view name, TunProgDataTag& entry);
+    // A tuning value the record has no field for ("INVERSION_AUTO"): it
+    // must start with prefix, and any value but the neutral ones notes loss.
+    bool readTuning(std::string_view field, std::string_view prefix, std::string_view neutral,
+        std::string_view alsoNeutral, const char* loss);
     // The PIDs and SID that end every layout, from field `first` on.
     bool readPids(const std::vector<std::string_view>& fields, std::size_t first, TunProgDataTag& entry);
     bool fail(std::string message);
 
     ChannelReadResult m_result;
     LossTally m_losses;
-    EntryNames m_names;
     std::string m_error;
 };

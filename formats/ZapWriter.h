@@ -9,16 +9,23 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 class ZapWriter {
 public:
-    // written: how many entries were written before these, as if they had
-    // been (0 at the start of a file); the channel numbers count on from
-    // there when the writer checks whether the format's numbering drops them.
-    ChannelWriteResult write(std::span<const TunProgDataTag> entries, std::size_t written = 0);
+    // Once.
+    ChannelWriteResult write(std::span<const TunProgDataTag> entries);
 
 private:
+    // Appends entry's line to m_result.text; false with m_error set when the
+    // entry cannot be written.
     bool writeEntry(const TunProgDataTag& entry);
+    bool checkName(std::string_view name);
+    // The tuning fields between the name and the PIDs, for each layout.
+    void appendSatellite(const TunProgDataTag& entry);
+    void appendCable(const TunProgDataTag& entry, std::string_view codeRate, std::string_view modulation);
+    void appendTerrestrial(const TunProgDataTag& entry, std::string_view codeRate, std::string_view modulation);
+    void appendAtsc(const TunProgDataTag& entry, std::string_view modulation);
     bool fail(std::string message);
 
     ChannelWriteResult m_result;

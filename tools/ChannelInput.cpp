@@ -2,19 +2,42 @@
 
 #include "tools/InputFile.h"
 
+#include "formats/FormatTable.h"
+
 #include <algorithm>
-#include <array>
 #include <string_view>
+#include <vector>
 
-namespace {
+const OptionSyntax& formatOptionSyntax()
+{
+    static const std::string help = "the channel file's format: " + channelFormatNames(", ", " or ");
+    // The values completion offers, in the table's order.
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const ChannelFormatRow& row : channelFormatRows())
+            all.push_back(row.name);
+        return all;
+    }();
+    static const OptionSyntax option = {"format", 0, OptionValue::Required, "F", help, names};
+    return option;
+}
 
-// The names channelFormatFromName takes.
-constexpr std::array<std::string_view, 3> kFormatNames = {"vdr", "dvbv5", "zap"};
-
-}  // namespace
-
-const OptionSyntax kFormatOption
-    = {"format", 0, OptionValue::Required, "F", "the channel file's format: vdr, dvbv5 or zap", kFormatNames};
+std::string channelFormatsHelp(std::string_view heading)
+{
+    std::size_t width = 0;
+    for (const ChannelFormatRow& row : channelFormatRows())
+        width = std::max(width, row.name.size());
+    std::string text(heading);
+    text += '\n';
+    for (const ChannelFormatRow& row : channelFormatRows()) {
+        text += "  ";
+        text += row.name;
+        text.append(width + 2 - row.name.size(), ' ');
+        text += row.description;
+        text += '\n';
+    }
+    return text;
+}
 
 namespace {
 
@@ -42,7 +65,8 @@ void explainUnknown(std::ostream& out, const std::string& name, std::string_view
         printError(out, name, 1, "a Quorvel store, not a channel file");
         return;
     }
-    printError(out, name, 0, "not a channel file of a known format (vdr, dvbv5, zap); --format names one");
+    printError(out, name, 0,
+        "not a channel file of a known format (" + channelFormatNames(", ", ", ") + "); --format names one");
 }
 
 }  // namespace
@@ -55,7 +79,8 @@ bool formatOption(const ParsedArguments& line, std::string_view subcommand, cons
         return true;
     format = channelFormatFromName(*name);
     if (!format) {
-        ctx.usageError(subcommand, "unknown format '" + std::string(*name) + "' (vdr, dvbv5 or zap)");
+        ctx.usageError(
+            subcommand, "unknown format '" + std::string(*name) + "' (" + channelFormatNames(", ", " or ") + ")");
         return false;
     }
     return true;

@@ -14,8 +14,16 @@
 #include <string>
 #include <string_view>
 
-// The --format option every subcommand that reads or writes channel files takes.
-extern const OptionSyntax kFormatOption;
+// The --format option every subcommand that reads or writes channel files
+// takes, its values named from the table of formats. A function, not a
+// constant, since the names are the table's: safe to call while the
+// subcommands' own constants are initialized.
+const OptionSyntax& formatOptionSyntax();
+
+// The lines a subcommand's help gives the formats, one a line under
+// heading ("Formats (--format F):"), each with its name and what it is:
+//   vdr    VDR's channels.conf
+std::string channelFormatsHelp(std::string_view heading);
 
 struct ChannelInput {
     std::string name;  // for messages: the path, or "<stdin>"
@@ -26,7 +34,7 @@ struct ChannelInput {
 enum class ErrorLimit { All, First20 };
 
 // --format's value: format is left alone when the option is absent. A name
-// other than vdr, dvbv5 or zap is a usage error (printed; false returned).
+// that no format has is a usage error (printed; false returned).
 bool formatOption(const ParsedArguments& line, std::string_view subcommand, const ToolContext& ctx,
     std::optional<ChannelFormat>& format);
 

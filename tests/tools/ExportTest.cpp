@@ -25,9 +25,8 @@ protected:
         return names;
     }
 
-    // More entries than an export reads from the board at once, of every
-    // delivery system, with gaps in the numbers at and near the first batch
-    // boundary and every 997 entries.
+    // A long list of every delivery system, with gaps in the numbers
+    // close together and every 997 entries.
     static std::vector<TunProgDataTag> longList(std::size_t count)
     {
         std::vector<TunProgDataTag> entries;
@@ -121,7 +120,7 @@ TEST_F(ExportTest, RefusesToReplaceWhatIsNoRegularFileAndLeavesNothingBehind)
     EXPECT_NE(device.err.find("/dev/null: not a regular file"), std::string::npos) << device.err;
 
     // A FIFO would hang a writer and a folder cannot be renamed over; both
-    // are refused before the board is read.
+    // are refused.
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(path("folder").c_str(), 0755), 0);
     for (const std::string target : {"fifo", "folder"}) {

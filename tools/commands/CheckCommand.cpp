@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::array kOptions = std::to_array<OptionSyntax>({kFormatOption});
+const std::array kOptions = std::to_array<OptionSyntax>({formatOptionSyntax()});
 
 const SubcommandSyntax kSyntax = {
     "check",

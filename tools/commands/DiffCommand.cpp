@@ -13,30 +13,34 @@ namespace {
 constexpr ExitStatus kDiffer = ExitStatus::Refused;
 constexpr ExitStatus kTrouble = ExitStatus::Usage;
 
-const std::array kOptions = std::to_array<OptionSyntax>({kFormatOption});
+const std::array kOptions = std::to_array<OptionSyntax>({formatOptionSyntax()});
+
+const std::string kDescription = "Compares the list A with the list B and prints what changed from A to B,\n"
+                                 "entry by entry and field by field with the dialog's labels:\n"
+                                 "  changed 3  \"ZDF\"\n"
+                                 "      Frequency: 11953000 -> 11954000\n"
+                                 "  moved 7 -> 1  \"Das Erste\"\n"
+                                 "  removed 5  \"Old\"\n"
+                                 "  added 9  \"New\"\n"
+                                 "An entry whose fields are all the same under another number is moved.\n"
+                                 "Nothing is printed when the lists are the same.\n"
+                                 "\n"
+                                 "A and B are each one of:\n"
+                                 "  store      the store (through the board library)\n"
+                                 "  backup     the newest backup of the store; backup:N the N-th newest\n"
+                                 "  FILE       a file in the store's format, or a channel file\n"
+                                 "             ("
+    + channelFormatNames(", ", ", ")
+    + "; --format names the format of channel files)\n"
+      "  -          a channel file on standard input\n"
+      "Without B, B is the store; without either, A is the newest backup.\n"
+      "A file called store or backup is named ./store, ./backup.\n";
 
 const SubcommandSyntax kSyntax = {
     "diff",
     "diff [--format F] [A [B]]",
     "show what changed between two lists, entry by entry and field by field",
-    "Compares the list A with the list B and prints what changed from A to B,\n"
-    "entry by entry and field by field with the dialog's labels:\n"
-    "  changed 3  \"ZDF\"\n"
-    "      Frequency: 11953000 -> 11954000\n"
-    "  moved 7 -> 1  \"Das Erste\"\n"
-    "  removed 5  \"Old\"\n"
-    "  added 9  \"New\"\n"
-    "An entry whose fields are all the same under another number is moved.\n"
-    "Nothing is printed when the lists are the same.\n"
-    "\n"
-    "A and B are each one of:\n"
-    "  store      the store (through the board library)\n"
-    "  backup     the newest backup of the store; backup:N the N-th newest\n"
-    "  FILE       a file in the store's format, or a channel file (VDR,\n"
-    "             dvbv5, zap; --format names the format of channel files)\n"
-    "  -          a channel file on standard input\n"
-    "Without B, B is the store; without either, A is the newest backup.\n"
-    "A file called store or backup is named ./store, ./backup.\n",
+    kDescription,
     kOptions,
     "A B",
     0,

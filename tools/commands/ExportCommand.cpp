@@ -11,22 +11,31 @@
 namespace {
 
 const std::array kOptions = std::to_array<OptionSyntax>({
-    kFormatOption,
+    formatOptionSyntax(),
     {"output", 'o', OptionValue::Required, "FILE", "write to FILE atomically ('-': standard output, the default)"},
 });
+
+// VDR's channels.conf: its ":@N" lines keep the channel numbers.
+constexpr ChannelFormat kDefaultFormat = ChannelFormat::Vdr;
+
+const std::string kDescription = "Writes the store's list as a channel file in one of the formats below\n"
+                                 "("
+    + std::string(channelFormatName(kDefaultFormat))
+    + " unless --format names another). VDR files get \":@N\" lines\n"
+      "wherever channel numbers skip, so the numbers survive a round trip.\n"
+      "Where the format holds less than an entry, the loss is reported once\n"
+      "with counts. An entry that the format cannot hold at all (a name with a\n"
+      "line break, for one) is an error naming its channel, and nothing is\n"
+      "written. With -o FILE, the file is written to a temporary file beside\n"
+      "it, flushed and renamed over it, so it is never half written.\n"
+      "\n"
+    + channelFormatsHelp("Formats:");
 
 const SubcommandSyntax kSyntax = {
     "export",
     "export [--format F] [-o FILE|-]",
     "write the store's list as a channel file",
-    "Writes the store's list as a channel file: VDR's channels.conf (the\n"
-    "default), a dvbv5 channel file or zap lines. VDR files get \":@N\" lines\n"
-    "wherever channel numbers skip, so the numbers survive a round trip.\n"
-    "Where the format holds less than an entry, the loss is reported once\n"
-    "with counts. An entry that the format cannot hold at all (a name with a\n"
-    "line break, for one) is an error naming its channel, and nothing is\n"
-    "written. With -o FILE, the file is written to a temporary file beside\n"
-    "it, flushed and renamed over it, so it is never half written.\n",
+    kDescription,
     kOptions,
     "",
     0,
@@ -41,17 +50,28 @@ ExitStatus refuse(const std::vector<ChannelFileError>& errors, const ToolContext
     return ctx.fail(ExitStatus::Refused, "nothing was exported");
 }
 
-ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
+// The store's list, read whole (the board closed again before anything is
+// written, since a pipe may block), as the format's text in written;
+// ExitStatus::Refused, with every entry that cannot be written reported,
+// when nothing may be exported.
+ExitStatus formatStore(ChannelFormat format, const ToolContext& ctx, std::size_t& count, ChannelWriteResult& written)
 {
-    // readStore closes the board again before the writing, which may block
-    // on a pipe; and nothing may reach standard output before the last
-    // entry is known to be writable, so the whole text comes first.
     std::vector<TunProgDataTag> entries;
     if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
         return status;
-    const ChannelWriteResult written = writeChannelFile(entries, format);
+    written = writeChannelFile(entries, format);
+    count = entries.size();
     if (!written.errors.empty())
         return refuse(written.errors, ctx);
+    return ExitStatus::Ok;
+}
+
+ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
+{
+    std::size_t count = 0;
+    ChannelWriteResult written;
+    if (ExitStatus status = formatStore(format, ctx, count, written); status != ExitStatus::Ok)
+        return status;
     ctx.out().write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
     ctx.out().flush();
     if (!ctx.out())
@@ -59,22 +79,20 @@ ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
     // With the data on standard output, only a loss is worth a line, on the
     // error stream.
     if (const std::string losses = describeLosses(written.losses); !losses.empty())
-        ctx.err() << "quorvel-store: exported " << entries.size() << " entries; " << losses << '\n';
+        ctx.err() << "quorvel-store: exported " << count << " entries; " << losses << '\n';
     return ExitStatus::Ok;
 }
 
 ExitStatus exportToFile(ChannelFormat format, const std::string& output, const ToolContext& ctx)
 {
-    std::vector<TunProgDataTag> entries;
-    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
+    std::size_t count = 0;
+    ChannelWriteResult written;
+    if (ExitStatus status = formatStore(format, ctx, count, written); status != ExitStatus::Ok)
         return status;
-    const ChannelWriteResult written = writeChannelFile(entries, format);
-    if (!written.errors.empty())
-        return refuse(written.errors, ctx);
     if (ExitStatus status = AtomicFile::write(output, written.text, ctx); status != ExitStatus::Ok)
         return status;
     const std::string losses = describeLosses(written.losses);
-    ctx.out() << "exported " << entries.size() << " entries to " << output << " (" << channelFormatName(format) << ")"
+    ctx.out() << "exported " << count << " entries to " << output << " (" << channelFormatName(format) << ")"
               << (losses.empty() ? "" : "; ") << losses << '\n';
     return ExitStatus::Ok;
 }
@@ -93,6 +111,6 @@ ExitStatus ExportCommand::run(const ParsedArguments& line, ToolContext& ctx)
         return ExitStatus::Usage;
     const std::string output(line.value("output").value_or("-"));
     if (output == "-")
-        return exportToStandardOutput(format.value_or(ChannelFormat::Vdr), ctx);
-    return exportToFile(format.value_or(ChannelFormat::Vdr), output, ctx);
+        return exportToStandardOutput(format.value_or(kDefaultFormat), ctx);
+    return exportToFile(format.value_or(kDefaultFormat), output, ctx);
 }

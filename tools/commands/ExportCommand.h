@@ -3,8 +3,11 @@
 // channel file (VDR's channels.conf unless --format says otherwise), on
 // standard output or, with -o FILE, written atomically (see AtomicFile).
 //
-// Either way the whole text is made first, so that nothing is written when
-// an entry cannot be.
+// The whole list is read from the board (which is closed again before
+// anything is written), then its text is made in one pass, then written in
+// one go: to standard output, or to the file through AtomicFile::write. An
+// entry that cannot be written is found before anything is written, so
+// then nothing is, and the file keeps its old content.
 
 #include "tools/Subcommand.h"
 

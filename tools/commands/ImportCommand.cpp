@@ -14,27 +14,31 @@
 namespace {
 
 const std::array kOptions = std::to_array<OptionSyntax>({
-    kFormatOption,
+    formatOptionSyntax(),
     {"replace", 0, OptionValue::None, "", "the file's entries replace the whole list (not read first)"},
     {"renumber-from", 0, OptionValue::Required, "N", "number the file's entries N, N+1, ... in file order"},
     {"dry-run", 0, OptionValue::None, "", "check and report everything, save nothing"},
 });
 
+const std::string kDescription = "Reads a channel file (in one of the formats below, judged by the\n"
+                                 "content unless --format names it) and adds its entries to the store\n"
+                                 "under their channel numbers: VDR's positions with their \":@N\"\n"
+                                 "settings, 1, 2, 3 ... for the others. '-' reads standard input. A\n"
+                                 "channel number already in the list is an error naming both entries,\n"
+                                 "unless --replace or --renumber-from N.\n"
+                                 "\n"
+                                 "All or nothing: on any error nothing is saved and the store stays as it\n"
+                                 "was. Where the file holds more than an entry can (several audio PIDs,\n"
+                                 "CA IDs), the first value is kept and the loss reported with counts:\n"
+                                 "  imported 1421 entries as 1 ... 1421; kept the first of several audio PIDs on 312\n"
+                                 "\n"
+    + channelFormatsHelp("Formats:");
+
 const SubcommandSyntax kSyntax = {
     "import",
     "import [--format F] [--replace | --renumber-from N] [--dry-run] FILE|-",
     "add the entries of a channel file to the store, all or nothing",
-    "Reads a channel file (VDR's channels.conf, a dvbv5 channel file or zap\n"
-    "lines; the format is judged by the content unless --format names it) and\n"
-    "adds its entries to the store under their channel numbers: VDR's\n"
-    "positions with their \":@N\" settings, 1, 2, 3 ... for the others. '-'\n"
-    "reads standard input. A channel number already in the list is an error\n"
-    "naming both entries, unless --replace or --renumber-from N.\n"
-    "\n"
-    "All or nothing: on any error nothing is saved and the store stays as it\n"
-    "was. Where the file holds more than an entry can (several audio PIDs,\n"
-    "CA IDs), the first value is kept and the loss reported with counts:\n"
-    "  imported 1421 entries as 1 ... 1421; kept the first of several audio PIDs on 312\n",
+    kDescription,
     kOptions,
     "FILE|-",
     1,

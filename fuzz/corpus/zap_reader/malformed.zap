@@ -1,4 +1,4 @@
-# Malformed zap file for the range tests: good lines of every layout
+# Malformed zap file for the reader tests: good lines of every layout
 # between bad ones.
 Das Erste:11837:h:0:27500:101:102:28106
 A:11837:h:0:27500:101:102:1:9:9
