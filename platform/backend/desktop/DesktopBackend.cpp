@@ -94,6 +94,6 @@ LoopEnd DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner
     }
     // The keyboard goes back to the dialog, to the control the model names.
     if (ownerView != nullptr)
-        ownerView->refresh();
+        ownerView->refresh(FocusClaim::Take);
     return end;
 }
