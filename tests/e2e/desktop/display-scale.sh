@@ -33,7 +33,8 @@ mkdir -p "$output"
 printf 'Channel\tName\tFrequency\tStandard\tExtraInfo\tProgNr\tTSID\tNWID\tServiceID\tModulation\tFEC\tSymbolrate\t22kHz\tVerticalPos\tProgType\tVideoPID\tAudioPID\tPMTPID\tTxtPID\tSubtitlingPID\tDataPID\tIPFilter\tReserved1\tReserved2\n' >"$work/programs.tsv"
 
 # Shows the window on a fresh screen; sets width and height to its size and
-# leaves its picture in $output/NAME.png.
+# leaves its picture in $output/NAME.png. Standard error must stay empty, or
+# match the extended regex $want_err when that is set.
 #   measure NAME XVFB_DPI XFT_DPI QUORVEL_SCALE   (- for none)
 measure() {
   local name=$1 dpi=$2 xft=$3 scale=$4
@@ -50,7 +51,7 @@ measure() {
   window=$(qv_window '^Quorvel v1\.0$')
   sleep 0.3  # the first frame drawn
   import -window "$window" "$output/$name.png"
-  read -r _ _ width height < <(qv_geometry "$window")
+  read -r left top width height < <(qv_geometry "$window")
   # The width of the ink in the picture's bottom strip, below the buttons:
   # the static text "Channel list editor for DVB cards".
   local top=$((height * 92 / 100))
@@ -58,7 +59,10 @@ measure() {
   text_w=${text_w%%x*}
   qv_stop_editor
   qv_stop_display
-  if [[ -s "$work/editor.err" ]]; then
+  if [[ -n "${want_err:-}" ]]; then
+    grep -Eq "$want_err" "$work/editor.err" || { cat "$work/editor.err" >&2; qv_fail "$name: no /$want_err/ on standard error"; }
+    (($(wc -l <"$work/editor.err") == 1)) || { cat "$work/editor.err" >&2; qv_fail "$name: more than the one line"; }
+  elif [[ -s "$work/editor.err" ]]; then
     cat "$work/editor.err" >&2
     qv_fail "$name: the editor wrote to standard error"
   fi
@@ -101,4 +105,20 @@ for row in "${cases[@]}"; do
   read -r name dpi xft scale factor <<<"$row"
   measure "$name" "$dpi" "$xft" "$scale"
   expect_size "$name" "$factor"
+done
+
+# A factor at which the window would not fit the 1280 x 1024 screen is
+# lowered, in quarters, until it does, and the editor says so once.
+# name           Xvfb dpi  Xft.dpi  QUORVEL_SCALE  factor  on standard error
+cases=(
+  "scale-3        96        -        3              2       QUORVEL_SCALE scale 3 does not fit the screen \\(1280 x 1024 free\\); using 2$"
+  "xft-dpi-288    96        288      -              2       the display's scale 3 does not fit the screen"
+)
+for row in "${cases[@]}"; do
+  read -r name dpi xft scale factor want_err <<<"$row"
+  measure "$name" "$dpi" "$xft" "$scale"
+  want_err=
+  expect_size "$name" "$factor"
+  ((left >= 0 && top >= 0 && left + width <= 1280 && top + height <= 1024)) ||
+    qv_fail "$name: the window is not on the screen: ${width}x${height} at $left,$top"
 done
