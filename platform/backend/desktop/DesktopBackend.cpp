@@ -4,6 +4,7 @@
 #include "platform/backend/desktop/DesktopMessageBox.h"
 #include "platform/backend/desktop/DialogUnits.h"
 #include "platform/backend/desktop/DisplayConnection.h"
+#include "platform/backend/desktop/ScaledBoxes.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
 
@@ -76,6 +77,7 @@ LoopEnd DesktopBackend::runDialog(DialogWindow& dialog)
     if (m_display->lost())
         return LoopEnd::InputLost;
     m_factor = fittedFactor(dialog);
+    ScaledBoxes::install(m_factor);
     DesktopDialog view(dialog, m_factor);
     RunningDialog running(m_dialog, view);
     view.open();

@@ -3,8 +3,8 @@
 # size follows QUORVEL_SCALE, else the Xft.dpi resource, else the screen's
 # physical size. At 192 dpi the window is twice its 96-dpi size (to a pixel)
 # and so is its text: the line at the bottom of the dialog, as drawn in the
-# picture, grows by the same factor as the window. The pictures stay in
-# OUTPUT_FOLDER to be looked at.
+# picture, grows by the same factor as the window, and so does the bevel
+# around an edit. The pictures stay in OUTPUT_FOLDER to be looked at.
 #   display-scale.sh QUORVEL_EXECUTABLE OUTPUT_FOLDER
 # Exit status 0 when every case passed, 77 (skipped) when Xvfb is not
 # installed, 1 otherwise.
@@ -57,6 +57,13 @@ measure() {
   local top=$((height * 92 / 100))
   text_w=$(convert "$output/$name.png" -crop "${width}x$((height - top))+0+$top" +repage -fuzz 20% -format '%@' info:)
   text_w=${text_w%%x*}
+  # The bevel above the empty Name edit (68 30 219 14 in dialog units): its
+  # dark rows in a one-pixel column through the edit's middle, from a little
+  # above the edit's top to its middle.
+  local column=$(((68 * 2 + 219) * width / (2 * qv_dialog_units_w)))
+  local from=$((30 * height / qv_dialog_units_h - 6)) to=$(((30 + 7) * height / qv_dialog_units_h))
+  bevel=$(convert "$output/$name.png" -crop "1x$((to - from))+$column+$from" +repage -colorspace gray \
+    -threshold 60% -negate -format '%[fx:round(mean*h)]' info:)
   qv_stop_editor
   qv_stop_display
   if [[ -n "${want_err:-}" ]]; then
@@ -80,7 +87,11 @@ expect_size() {
   fi
   awk -v t="$text_w" -v b="$base_text_w" -v f="$factor" 'BEGIN { r = t / (b * f); exit !(r > 0.92 && r < 1.08) }' ||
     qv_fail "$name: the text is $text_w pixels wide, want about $factor times $base_text_w"
-  echo "PASS $name: ${width}x${height}, text $text_w px wide"
+  # The two 1-pixel rings of the bevel grow with the rest.
+  local want_bevel
+  want_bevel=$(awk -v f="$factor" 'BEGIN { printf "%d", 2 * f + 0.5 }')
+  ((bevel == want_bevel)) || qv_fail "$name: the edit's bevel is $bevel pixels thick, want $want_bevel"
+  echo "PASS $name: ${width}x${height}, text $text_w px wide, bevel $bevel px"
 }
 
 # A QUORVEL_SCALE from outside must not decide the cases below.
@@ -90,7 +101,8 @@ base_w=$width base_h=$height base_text_w=$text_w
 # The designed size: the template's 294 x 279 dialog units at 96 dpi.
 ((base_w > 400 && base_w < 640 && base_h > 380 && base_h < 600)) || qv_fail "96 dpi: window ${base_w}x${base_h}"
 ((base_text_w > 100 && base_text_w < base_w)) || qv_fail "96 dpi: no text at the bottom (ink $base_text_w px wide)"
-echo "PASS dpi-96: ${base_w}x${base_h}, text $base_text_w px wide"
+((bevel == 2)) || qv_fail "96 dpi: the edit's bevel is $bevel pixels thick, want 2"
+echo "PASS dpi-96: ${base_w}x${base_h}, text $base_text_w px wide, bevel $bevel px"
 
 # name           Xvfb dpi  Xft.dpi  QUORVEL_SCALE  factor
 cases=(
