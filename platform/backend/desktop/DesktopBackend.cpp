@@ -65,9 +65,10 @@ double DesktopBackend::fittedFactor(const DialogWindow& dialog)
     const double factor = m_scale.fittedTo(designed, room);
     if (factor != m_scale.factor() && !m_fitReported) {
         m_fitReported = true;
-        const char* from = m_scale.source() == DisplayScale::Source::Override ? "QUORVEL_SCALE" : "the display's";
-        std::fprintf(stderr, "%s: %s scale %g does not fit the screen (%d x %d free); using %g\n", m_appTitle.c_str(),
-            from, m_scale.factor(), room.width, room.height, factor);
+        const char* from
+            = m_scale.source() == DisplayScale::Source::Override ? "QUORVEL_SCALE=" : "the display's scale ";
+        std::fprintf(stderr, "%s: at %s%g the window does not fit the screen (%d x %d free); using scale %g\n",
+            m_appTitle.c_str(), from, m_scale.factor(), room.width, room.height, factor);
     }
     return factor;
 }

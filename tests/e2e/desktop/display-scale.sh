@@ -123,8 +123,8 @@ done
 # lowered, in quarters, until it does, and the editor says so once.
 # name           Xvfb dpi  Xft.dpi  QUORVEL_SCALE  factor  on standard error
 cases=(
-  "scale-3        96        -        3              2       QUORVEL_SCALE scale 3 does not fit the screen \\(1280 x 1024 free\\); using 2$"
-  "xft-dpi-288    96        288      -              2       the display's scale 3 does not fit the screen"
+  "scale-3        96        -        3              2       at QUORVEL_SCALE=3 the window does not fit the screen \\(1280 x 1024 free\\); using scale 2$"
+  "xft-dpi-288    96        288      -              2       at the display's scale 3 the window does not fit the screen"
 )
 for row in "${cases[@]}"; do
   read -r name dpi xft scale factor want_err <<<"$row"
