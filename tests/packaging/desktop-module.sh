@@ -8,7 +8,7 @@ quorvel=${1:?usage: $0 QUORVEL}
 
 status=0
 err=$(QUORVEL_UI=desktop DISPLAY=:9753 "$quorvel" </dev/null 2>&1 >/dev/null) || status=$?
-if [[ $status -ne 1 || "$err" != 'quorvel: the desktop screen could not be started: cannot open the X display ":9753"' ]]; then
+if [[ $status -ne 1 || "$err" != 'quorvel: the desktop screen could not be started: cannot open the X display ":9753": no X server answers there' ]]; then
   echo "FAIL: status $status, standard error: $err" >&2
   exit 1
 fi

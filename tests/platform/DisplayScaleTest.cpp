@@ -65,4 +65,42 @@ TEST(DisplayScaleTest, ChoosesFromOverrideResourceScreenSizeThenDefault)
     }
 }
 
+struct FitCase {
+    const char* scaleOverride;
+    const char* xftDpi;
+    PixelExtent room;
+    double factor;
+};
+
+// The editor's dialog is 515 x 488 pixels at factor 1.
+constexpr PixelExtent kDialog{515, 488};
+
+// clang-format off
+const FitCase kFitCases[] = {
+    // override  Xft.dpi  work area      factor
+    {"3",        nullptr, {1280, 1024},  2.0},    // 1545 x 1464 does not fit
+    {"2",        nullptr, {1280, 1024},  2.0},    // 1030 x 976 does
+    {"2",        nullptr, {1030, 976},   2.0},    // to the pixel
+    {"2",        nullptr, {1030, 975},   1.75},
+    {"2.1",      nullptr, {1280, 1025},  2.1},    // an override that fits stands
+    {"2.3",      nullptr, {1280, 1000},  2.0},    // else quarters below it
+    {nullptr,    "240",   {1280, 1024},  2.0},    // 2.5 from the resolution
+    {nullptr,    "240",   {0, 0},        2.5},    // a work area not known fits
+    {"1.5",      nullptr, {640, 480},    1.0},    // never below the designed size
+    {"0.5",      nullptr, {100, 100},    0.5},    // nor below an override under 1
+    {"0.8",      nullptr, {640, 480},    0.8},
+};
+// clang-format on
+
+TEST(DisplayScaleTest, FitsTheWindowToTheWorkArea)
+{
+    for (const FitCase& row : kFitCases) {
+        SCOPED_TRACE(testing::Message() << "QUORVEL_SCALE=" << (row.scaleOverride ? row.scaleOverride : "(unset)")
+                                        << " Xft.dpi=" << (row.xftDpi ? row.xftDpi : "(unset)") << " room "
+                                        << row.room.width << " x " << row.room.height);
+        const DisplayScale scale = DisplayScale::choose(row.scaleOverride, row.xftDpi, 0, 0);
+        EXPECT_DOUBLE_EQ(scale.fittedTo(kDialog, row.room), row.factor);
+    }
+}
+
 }  // namespace

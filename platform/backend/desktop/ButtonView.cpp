@@ -2,6 +2,7 @@
 
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DialogUnits.h"
+#include "platform/backend/desktop/ScaledBoxes.h"
 #include "platform/window/Control.h"
 
 #include <FL/Fl.H>
@@ -56,8 +57,12 @@ void ButtonView::draw()
     fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
     const int shift = value() != 0 ? 1 : 0;
     fl_draw(label() != nullptr ? label() : "", x() + shift, y() + shift, w(), h(), FL_ALIGN_CENTER, nullptr, 0);
-    if (Fl::focus() == this)
-        draw_focus();
+    if (Fl::focus() == this) {
+        // Where FLTK's draw_focus() puts it: inside the bevel.
+        const Fl_Boxtype frame = box();
+        ScaledBoxes::drawFocus(*this, x() + Fl::box_dx(frame), y() + Fl::box_dy(frame), w() - Fl::box_dw(frame) - 1,
+            h() - Fl::box_dh(frame) - 1);
+    }
 }
 
 void ButtonView::clicked(Fl_Widget* /*widget*/, void* self)

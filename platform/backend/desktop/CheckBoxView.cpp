@@ -2,6 +2,7 @@
 
 #include "platform/backend/desktop/DesktopDialog.h"
 #include "platform/backend/desktop/DialogUnits.h"
+#include "platform/backend/desktop/ScaledBoxes.h"
 #include "platform/window/Control.h"
 
 #include <FL/Fl.H>
@@ -99,12 +100,15 @@ void CheckBoxView::draw()
     draw_box(FL_DOWN_BOX, boxX, boxY, side, side, face);
     if (m_checked) {
         fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
-        // A tick inside the sunken frame (2 pixels each side).
-        const int inner = side - 4;
-        const int left = boxX + 2;
-        const int top = boxY + 2;
-        fl_line_style(FL_SOLID, units.pixels(2));
-        fl_line(left + 1, top + inner / 2, left + inner / 3 + 1, top + inner - 2, left + inner - 2, top + 1);
+        // A tick inside the sunken frame: its wide line is centred on the
+        // path, so the path keeps half a line from the frame.
+        const int line = units.pixels(2);
+        const int pad = Fl::box_dx(FL_DOWN_BOX) + line / 2;
+        const int span = side - 2 * pad - 1;
+        const int left = boxX + pad;
+        const int top = boxY + pad;
+        fl_line_style(FL_SOLID, line);
+        fl_line(left, top + span / 2, left + span / 3, top + span - 1, left + span, top);
         fl_line_style(0);
     }
 
@@ -113,9 +117,8 @@ void CheckBoxView::draw()
     if (Fl::focus() == this) {
         const int textHeight = fl_height();
         const int textY = y() + (h() - textHeight) / 2;
-        fl_color(FL_FOREGROUND_COLOR);
-        fl_line_style(FL_DOT);
-        fl_rect(textX - 2, textY - 1, textWidth + 3, textHeight + 2);
-        fl_line_style(0);
+        const int aside = units.pixels(2);
+        const int above = units.pixels(1);
+        ScaledBoxes::drawFocus(*this, textX - aside, textY - above, textWidth + aside + above, textHeight + 2 * above);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/backend/desktop/DesktopMessageBox.h"
 #include "platform/backend/desktop/DialogUnits.h"
 #include "platform/backend/desktop/DisplayConnection.h"
+#include "platform/backend/desktop/ScaledBoxes.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
 
@@ -36,7 +37,9 @@ private:
 
 DesktopBackend::DesktopBackend(std::unique_ptr<DisplayConnection> display, const std::string& appTitle)
     : m_display(std::move(display)),
-      m_scale(DisplayScale::forDisplay(fl_display))
+      m_appTitle(appTitle),
+      m_scale(DisplayScale::forDisplay(fl_display)),
+      m_factor(m_scale.factor())
 {
     if (!m_scale.refusedOverride().empty())
         std::fprintf(stderr, "%s: QUORVEL_SCALE=%s is not a number from 0.5 to 8; the display's resolution is used\n",
@@ -49,11 +52,34 @@ DesktopBackend::DesktopBackend(std::unique_ptr<DisplayConnection> display, const
 
 DesktopBackend::~DesktopBackend() = default;
 
+double DesktopBackend::fittedFactor(const DialogWindow& dialog)
+{
+    const DialogUnits designedUnits = DialogUnits::measure(dialog.fontPointSize(), 1.0);
+    const PixelExtent designed{designedUnits.x(dialog.rect().cx), designedUnits.y(dialog.rect().cy)};
+    int x = 0;
+    int y = 0;
+    PixelExtent room;
+    // The screen less the panels, from _NET_WORKAREA where a window manager
+    // sets it.
+    Fl::screen_work_area(x, y, room.width, room.height);
+    const double factor = m_scale.fittedTo(designed, room);
+    if (factor != m_scale.factor() && !m_fitReported) {
+        m_fitReported = true;
+        const char* from
+            = m_scale.source() == DisplayScale::Source::Override ? "QUORVEL_SCALE=" : "the display's scale ";
+        std::fprintf(stderr, "%s: at %s%g the window does not fit the screen (%d x %d free); using scale %g\n",
+            m_appTitle.c_str(), from, m_scale.factor(), room.width, room.height, factor);
+    }
+    return factor;
+}
+
 LoopEnd DesktopBackend::runDialog(DialogWindow& dialog)
 {
     if (m_display->lost())
         return LoopEnd::InputLost;
-    DesktopDialog view(dialog, m_scale.factor());
+    m_factor = fittedFactor(dialog);
+    ScaledBoxes::install(m_factor);
+    DesktopDialog view(dialog, m_factor);
     RunningDialog running(m_dialog, view);
     view.open();
     while (!dialog.ended()) {
@@ -81,7 +107,7 @@ LoopEnd DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner
         ownerView->refresh();
     LoopEnd end = LoopEnd::Ended;
     {
-        const DialogUnits units = DialogUnits::measure(kMessagePoints, m_scale.factor());
+        const DialogUnits units = DialogUnits::measure(kMessagePoints, m_factor);
         DesktopMessageBox view(box, units, ownerView);
         view.open();
         while (!box.dismissed()) {
@@ -94,6 +120,6 @@ LoopEnd DesktopBackend::runMessageBox(MessageBoxWindow& box, DialogWindow* owner
     }
     // The keyboard goes back to the dialog, to the control the model names.
     if (ownerView != nullptr)
-        ownerView->refresh();
+        ownerView->refresh(FocusClaim::Take);
     return end;
 }

@@ -19,9 +19,10 @@ extern "C" bool qvDesktopAvailable()
 
 extern "C" void qvDesktopCreate(const BackendContext& context, BackendStart& start)
 {
-    auto display = DisplayConnection::open(context.appTitle);
+    std::string failure;
+    auto display = DisplayConnection::open(context.appTitle, failure);
     if (!display) {
-        start = BackendFailure{"cannot open the X display \"" + std::string(XDisplayName(nullptr)) + "\""};
+        start = BackendFailure{failure};
         return;
     }
     start = std::make_unique<DesktopBackend>(std::move(display), context.appTitle);

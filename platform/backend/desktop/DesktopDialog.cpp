@@ -72,7 +72,7 @@ void DesktopDialog::open()
     WindowManagerHints(WindowRole::Dialog, nullptr).show(*this);
     m_model.setClientSize({w(), h()});
     // Contents were shown when the widgets were made; now the focus.
-    refresh();
+    refresh(FocusClaim::Take);
 }
 
 ControlView* DesktopDialog::viewFor(const Control* control) const
@@ -84,7 +84,7 @@ ControlView* DesktopDialog::viewFor(const Control* control) const
     return it != m_views.end() ? *it : nullptr;
 }
 
-void DesktopDialog::refresh()
+void DesktopDialog::refresh(FocusClaim claim)
 {
     if (m_refresh == RefreshState::Refreshing)
         return;
@@ -95,7 +95,7 @@ void DesktopDialog::refresh()
         for (ControlView* view : m_views)
             view->showModel();
     }
-    const FocusChange change = applyFocus();
+    const FocusChange change = applyFocus(claim);
     // Taking the focus may move an input's caret (FLTK selects all on Tab):
     // the model's selection wins.
     if (ControlView* focused = viewFor(m_model.focus()); focused != nullptr && (moved || change == FocusChange::Moved))
@@ -104,10 +104,18 @@ void DesktopDialog::refresh()
     m_refresh = RefreshState::Idle;
 }
 
-DesktopDialog::FocusChange DesktopDialog::applyFocus()
+bool DesktopDialog::holdsKeyboard() const
+{
+    const Fl_Widget* focus = Fl::focus();
+    return visible() && focus != nullptr && (focus == this || contains(focus));
+}
+
+DesktopDialog::FocusChange DesktopDialog::applyFocus(FocusClaim claim)
 {
     // A message box over the dialog keeps the keyboard until it is dismissed.
     if (Fl::modal() != nullptr && Fl::modal() != this)
+        return FocusChange::Kept;
+    if (claim == FocusClaim::IfHeld && !holdsKeyboard())
         return FocusChange::Kept;
     ControlView* view = viewFor(m_model.focus());
     Fl_Widget* target = view != nullptr ? &view->widget() : this;

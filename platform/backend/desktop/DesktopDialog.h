@@ -5,8 +5,11 @@
 // It keeps no program state. Input goes into the model (keys through the
 // dialog's keyboard rules, clicks, the close box, edits' native changes);
 // after every model call the view is refreshed from the model: contents when
-// DialogWindow::revision() moved, the focus every time, so that the model's
-// focus is always FLTK's focus.
+// DialogWindow::revision() moved, the focus every time the window holds the
+// keyboard, so that the model's focus is always FLTK's focus. A window that
+// does not hold the keyboard (minimised, or another window is active) does
+// not take it back on its own: on X, giving FLTK's focus to a window asks the
+// window manager to activate it, which would also restore a minimised one.
 //
 // Key routing, for the key event FLTK is delivering:
 //  - Alt+F4 is a close request (a window manager would send one instead);
@@ -35,6 +38,9 @@ class ControlView;
 class DialogWindow;
 
 enum class KeyRoute : std::uint8_t { Model, Native };
+// Whether refresh() gives the window the keyboard or only moves the focus
+// inside it when it holds the keyboard already.
+enum class FocusClaim : std::uint8_t { IfHeld, Take };
 
 class DesktopDialog : public Fl_Double_Window {
 public:
@@ -50,14 +56,15 @@ public:
     void open();
 
     // Brings the widgets up to date with the model (see above).
-    void refresh();
+    void refresh(FocusClaim claim = FocusClaim::IfHeld);
     // True while refresh() writes into the widgets: widget changes then are
     // the model's own, not input.
     bool refreshing() const { return m_refresh == RefreshState::Refreshing; }
 
     // Gives FLTK's focus back to the control the model names (a widget took
-    // it on a mouse press that the model has not seen as a click).
-    void showFocus() { applyFocus(); }
+    // it on a mouse press that the model has not seen as a click, or the
+    // window got the keyboard back).
+    void showFocus() { applyFocus(FocusClaim::Take); }
 
     // Input from the widgets; each ends with refresh().
     KeyRoute routeKey(Control* target);
@@ -74,7 +81,8 @@ private:
 
     DesktopDialog(DialogWindow& model, const DialogUnits& units);
     ControlView* viewFor(const Control* control) const;
-    FocusChange applyFocus();
+    FocusChange applyFocus(FocusClaim claim);
+    bool holdsKeyboard() const;
     void drawPaintedIcons();
     static void closeBox(Fl_Widget* widget, void* self);
 

@@ -1,5 +1,7 @@
 #include "platform/backend/desktop/DisplayConnection.h"
 
+#include "platform/backend/desktop/DisplayDiagnosis.h"
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -33,7 +35,7 @@ struct DisplayConnection::SavedHandlers {
     XIOErrorHandler io;
 };
 
-std::unique_ptr<DisplayConnection> DisplayConnection::open(std::string appTitle)
+std::unique_ptr<DisplayConnection> DisplayConnection::open(std::string appTitle, std::string& failure)
 {
     // As FLTK does before opening its own display: the locale's character
     // set for keyboard input, and input-method modifiers from the environment.
@@ -43,12 +45,19 @@ std::unique_ptr<DisplayConnection> DisplayConnection::open(std::string appTitle)
     auto previous = std::make_unique<SavedHandlers>();
     previous->io = XSetIOErrorHandler(quietIOError);
     previous->error = XSetErrorHandler(ignoreProtocolError);
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = nullptr;
+    const std::string serverSaid = DisplayDiagnosis::capturingStderr([&] { display = XOpenDisplay(nullptr); });
     if (display == nullptr) {
         XSetErrorHandler(previous->error);
         XSetIOErrorHandler(previous->io);
+        const std::string name = XDisplayName(nullptr);
+        failure = "cannot open " + (name.empty() ? std::string("an X display") : "the X display \"" + name + "\"")
+            + ": " + DisplayDiagnosis::explain(name, serverSaid);
         return nullptr;
     }
+    // Whatever Xlib said while the display opened, it opened.
+    if (!serverSaid.empty())
+        std::fprintf(stderr, "%s\n", serverSaid.c_str());
     auto connection
         = std::make_unique<DisplayConnection>(OpenToken{}, display, std::move(previous), std::move(appTitle));
     XSetIOErrorExitHandler(display, &DisplayConnection::onConnectionLost, connection.get());

@@ -25,10 +25,11 @@ class DisplayConnection {
     struct SavedHandlers;
 
 public:
-    // Opens $DISPLAY and gives it to FLTK; null when it cannot be opened.
-    // appTitle names the program in the one line a lost connection writes to
-    // standard error.
-    static std::unique_ptr<DisplayConnection> open(std::string appTitle);
+    // Opens $DISPLAY and gives it to FLTK; null when it cannot be opened,
+    // and then failure says why ("cannot open the X display ":1": ...", see
+    // DisplayDiagnosis). appTitle names the program in the one line a lost
+    // connection writes to standard error.
+    static std::unique_ptr<DisplayConnection> open(std::string appTitle, std::string& failure);
 
     // Use open().
     DisplayConnection(OpenToken, _XDisplay* display, std::unique_ptr<SavedHandlers> previous, std::string appTitle);

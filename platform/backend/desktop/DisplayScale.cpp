@@ -69,6 +69,24 @@ DisplayScale DisplayScale::forDisplay(_XDisplay* display)
     return choose(std::getenv("QUORVEL_SCALE"), xftDpi, DisplayWidth(display, screen), DisplayWidthMM(display, screen));
 }
 
+double DisplayScale::fittedTo(PixelExtent designed, PixelExtent room) const
+{
+    const auto fits = [&](double factor) {
+        // A length at the factor is within a pixel of designed * factor.
+        return (room.width <= 0 || std::ceil(designed.width * factor) <= room.width)
+            && (room.height <= 0 || std::ceil(designed.height * factor) <= room.height);
+    };
+    if (fits(m_factor))
+        return m_factor;
+    const double floor = std::min(m_factor, 1.0);
+    double factor = std::floor(m_factor * 4.0) / 4.0;
+    if (factor == m_factor)
+        factor -= 0.25;
+    while (factor > floor && !fits(factor))
+        factor -= 0.25;
+    return std::max(factor, floor);
+}
+
 DisplayScale::DisplayScale(double factor, Source source, std::string refusedOverride)
     : m_factor(factor),
       m_source(source),

@@ -10,10 +10,20 @@
 // nearest quarter, and at least 1: the 100 dpi a virtual X server reports
 // stays 1, 192 dpi is 2, and a screen that reports less than 96 dpi (often a
 // wrong size) keeps the designed size rather than turning text unreadable.
+//
+// A window must fit the screen, though: fittedTo() gives the factor at which
+// it does, which the backend uses instead when a dialog would be larger than
+// the screen's work area at the chosen factor.
 
 #include <string>
 
 struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name for Display
+
+// A width and a height in pixels.
+struct PixelExtent {
+    int width = 0;
+    int height = 0;
+};
 
 class DisplayScale {
 public:
@@ -32,6 +42,12 @@ public:
     static DisplayScale forDisplay(_XDisplay* display);
 
     double factor() const { return m_factor; }
+    // The factor for a window that is `designed` large at factor 1, on a
+    // screen whose work area is `room`: factor() when the window fits there,
+    // else the largest quarter below it at which it does, but never below the
+    // designed size (1) unless factor() itself is smaller. A room of 0 (not
+    // known) fits everything.
+    double fittedTo(PixelExtent designed, PixelExtent room) const;
     Source source() const { return m_source; }
     // QUORVEL_SCALE's value when it was set but not a number from 0.5 to 8;
     // empty otherwise.

@@ -10,4 +10,6 @@ public:
     MessageBoxButton(int x, int y, int w, int h, const char* label);
 
     int handle(int event) override;
+    // As Fl_Button draws, with the focus ring at the display's scale.
+    void draw() override;
 };

@@ -1,5 +1,6 @@
 #include "platform/backend/terminal/TerminalPainter.h"
 
+#include "platform/backend/terminal/CellLayout.h"
 #include "platform/backend/terminal/GlyphLine.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
@@ -224,8 +225,9 @@ void TerminalPainter::paintDialog(const DialogWindow& dialog)
     m_client = {top + 1, left + 1};
     m_clientSize = CellGrid::dialogCells(dialog.rect());
 
+    const CellLayout layout(dialog);
     for (const auto& control : dialog.controls()) {
-        const CellRect cells = CellGrid::controlCells(control->rect());
+        const CellRect cells = layout.cells(*control);
         if (cells.row >= m_clientSize.rows || cells.col >= m_clientSize.cols)
             continue;
         const Place at{m_client.row + cells.row, m_client.col + cells.col};

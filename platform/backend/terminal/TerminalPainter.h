@@ -5,6 +5,8 @@
 //
 // Conventions, chosen to read without colour or attributes:
 //  - the dialog sits centred in a frame with its caption in the top border;
+//  - controls go where CellLayout puts them: a blank between a label and
+//    its field where the cells allow, check marks in the edits' column;
 //  - an edit is a bracketed field "[text    ]" of its control's width,
 //    underlined (or coloured); it scrolls sideways to keep the caret in view;
 //  - a check box is "[x]" / "[ ]", right of its text when the text goes left;

@@ -290,6 +290,50 @@ scenario_failing_call() {
   cmp -s "$work/malformed.tsv" "$work/programs.tsv" || qv_fail "the store changed"
 }
 
+# The window manager's frame around window $1 holds all of it: openbox
+# animates a restore by growing the frame, and a click meanwhile may land
+# outside it.
+qv_frame_holds() {
+  local parent fw fh w h
+  parent=$(xwininfo -children -id "$1" | awk '/Parent window id:/ { print $4 }')
+  read -r _ _ fw fh < <(qv_geometry "$parent")
+  read -r _ _ w h < <(qv_geometry "$1")
+  ((fw >= w && fh >= h))
+}
+
+qv_iconic() {
+  xprop -id "$1" WM_STATE | grep -q 'window state: Iconic' && xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
+}
+
+scenario_minimise() {
+  echo "--- minimised by the window manager: stays so until restored, then takes input"
+  write_store "$entry1"
+  qv_start_editor "$work/programs.tsv"
+  local dialog
+  dialog=$(qv_window "$dialog_name")
+  qv_focus "$dialog"
+  xdotool windowminimize "$dialog"
+  qv_wait_for "the dialog to be minimised" qv_iconic "$dialog"
+  # Still minimised a while later: nothing the dialog does on its own (its
+  # refresh after every event) may bring it back.
+  local look
+  for look in $(seq 15); do
+    sleep 0.1
+    qv_iconic "$dialog" || qv_fail "the minimised dialog came back by itself (after ${look}00 ms)"
+  done
+  kill -0 "$qv_pid" 2>/dev/null || qv_fail "minimising ended the editor"
+  wmctrl -i -a "$dialog"
+  qv_wait_for "the dialog to be restored" qv_window "$dialog_name"
+  qv_wait_for "the frame to be restored" qv_frame_holds "$dialog"
+  qv_iconic "$dialog" && qv_fail "the dialog is still minimised after activation"
+  qv_wait_for "the keyboard on the restored dialog" qv_has_focus "$dialog"
+  # Keys and clicks reach it: Open Board, Load Prog's, Close Board, then OK.
+  qv_key Return Return
+  qv_click "$dialog" closeboard
+  qv_key Return
+  qv_expect_exit 0
+}
+
 scenario_display_lost() {
   echo "--- the X server goes away: the editor ends with status 2, no crash"
   write_store "$entry1"
@@ -313,6 +357,7 @@ start_screen
 scenario_session
 scenario_accelerator
 scenario_failing_call
+[[ -z $wm ]] || scenario_minimise
 qv_stop_display
 start_screen
 scenario_display_lost

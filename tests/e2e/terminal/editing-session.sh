@@ -34,7 +34,7 @@ for disabled in "(Load Prog's)" "(Save Prog's)" "(Close Board)" "(Load)" "(Save)
   fi
 done
 qv_shows '<OK>' || qv_fail "OK not drawn as an enabled button"
-qv_shows '22 kHz:       [ ]' || qv_fail "check box not right of its text"
+qv_shows '22 kHz:          [ ]' || qv_fail "check box not right of its text"
 qv_shows 'Channel list editor for DVB cards' || qv_fail "no credit line"
 
 # A press on the disabled Load Prog's does nothing: had it gone through, the
@@ -56,8 +56,15 @@ qv_keys Tab
 qv_type 2
 qv_keys Tab Enter
 qv_wait_text '[ZDF '
-qv_shows '[11953000    ]' || qv_fail "frequency of channel 2 not shown"
-qv_shows '22 kHz:       [x]' || qv_fail "22 kHz of channel 2 not checked"
+qv_shows '[11953000   ]' || qv_fail "frequency of channel 2 not shown"
+qv_shows '22 kHz:          [x]' || qv_fail "22 kHz of channel 2 not checked"
+# A blank between the longest labels and their fields, and the check marks in
+# the column of the edits above them.
+qv_shows 'FEC outer/inner: [3 ' || qv_fail "no blank after FEC outer/inner:"
+qv_shows 'Subtitling-PID: [0 ' || qv_fail "no blank after Subtitling-PID:"
+read -r mark_col _ < <(qv_find '[x]')
+read -r edit_col _ < <(qv_find '[11953000')
+((mark_col == edit_col)) || qv_fail "the check mark is in column $mark_col, the edits in $edit_col"
 
 # A channel that does not exist: the board's error in a message box over the
 # dialog, with the warning sign's marker, which Enter dismisses, leaving the
@@ -86,25 +93,25 @@ qv_keys Home
 qv_wait_text '[Zweites Deutsches Fernsehen'
 read -r field_col field_row < <(qv_find '[Zweites')
 qv_wait_cursor $((field_col + 1)) "$field_row" "the caret after Home"
-# End: the caret in the last of the field's 52 cells, right after the text
+# End: the caret in the last of the field's 51 cells, right after the text
 # (which only holds if 日 and 本 took two cells each).
 qv_keys End
 qv_wait_text 'ünd mehr Text ]'
-qv_wait_cursor $((field_col + 52)) "$field_row" "the caret after End"
+qv_wait_cursor $((field_col + 51)) "$field_row" "the caret after End"
 
 # 22 kHz off, and Video-PID 110 -> 150 with the caret put before the middle
 # digit: by mouse presses on the box and the digit, or by keys from the name
 # (10 tab stops on to the box, Space, 4 more to Video-PID, Home, Right).
 # Then Delete and typing edit there.
-read -r box_col box_row < <(qv_find '22 kHz:       [x]')
+read -r box_col box_row < <(qv_find '22 kHz:          [x]')
 read -r pid_col pid_row < <(qv_find '[110 ')
 if [[ $mouse == yes ]]; then
-  qv_click $((box_col + 15)) "$box_row" "$term"
-  qv_wait_text '22 kHz:       [ ]'
+  qv_click $((box_col + 18)) "$box_row" "$term"
+  qv_wait_text '22 kHz:          [ ]'
   qv_click $((pid_col + 2)) "$pid_row" "$term"
 else
   qv_keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Space
-  qv_wait_text '22 kHz:       [ ]'
+  qv_wait_text '22 kHz:          [ ]'
   qv_keys Tab Tab Tab Tab Home Right
 fi
 qv_wait_cursor $((pid_col + 2)) "$pid_row" "the caret in Video-PID"
