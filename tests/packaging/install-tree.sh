@@ -46,8 +46,8 @@ done
 [[ -e "$libdir/pkgconfig/dbdvbx.pc" ]] || fail "no dbdvbx.pc"
 ls "$root"/share/metainfo/*.metainfo.xml >/dev/null || fail "no metainfo"
 
-readelf -d "$libdir/libdbdvbx.so.1" | grep -Fq 'Library soname: [libdbdvbx.so.1]' || fail "SONAME is not libdbdvbx.so.1"
-readelf -d "$libdir/quorvel/libqvbase.so.1" | grep -Fq 'Library soname: [libqvbase.so.1]' || fail "SONAME is not libqvbase.so.1"
+grep -Fq 'Library soname: [libdbdvbx.so.1]' <<<"$(readelf -d "$libdir/libdbdvbx.so.1")" || fail "SONAME is not libdbdvbx.so.1"
+grep -Fq 'Library soname: [libqvbase.so.1]' <<<"$(readelf -d "$libdir/quorvel/libqvbase.so.1")" || fail "SONAME is not libqvbase.so.1"
 [[ $(readlink "$libdir/libdbdvbx.so.1") =~ ^libdbdvbx\.so\.1\.[0-9]+\.[0-9]+$ ]] || fail "libdbdvbx.so.1 is not a link to the versioned file"
 # No RPATH may name a folder of the build or the staging prefix.
 for elf in "$root/bin/quorvel" "$libdir/libdbdvbx.so.1" "$libdir"/quorvel/*.so*; do

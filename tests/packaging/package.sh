@@ -27,6 +27,10 @@ packages=(quorvel libdbdvbx1 libdbdvbx-dev)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=usr/lib/$multiarch
 
+# A check reads a command's whole output (grep -q <<<"$(...)") rather than a
+# pipe into grep -q, which stops reading at the first match: under pipefail
+# the writer's SIGPIPE would fail the check now and then.
+
 # the_deb FOLDER PACKAGE: its one PACKAGE_<version>_amd64.deb.
 the_deb() {
   local debs=("$1/$2"_*_amd64.deb)
@@ -143,11 +147,11 @@ check_session() {
   [[ "$states" == "ii libdbdvbx-dev ii libdbdvbx1 ii quorvel " ]] || fail "installed states: $states"
 
   [[ -x "$root/usr/bin/quorvel" ]] || fail "no usr/bin/quorvel installed"
-  "$root/usr/bin/quorvel" --version | grep -q '^quorvel ' || fail "quorvel --version from the package"
+  grep -q '^quorvel ' <<<"$("$root/usr/bin/quorvel" --version)" || fail "quorvel --version from the package"
   bash "$here/scripted-session.sh" "$root/usr/bin/quorvel" || fail "the packaged quorvel's session"
   bash "$here/desktop-module.sh" "$root/usr/bin/quorvel" || fail "the packaged quorvel's desktop module"
   if [[ -e "$root/usr/bin/quorvel-store" || "$with_store" == with-store ]]; then
-    "$root/usr/bin/quorvel-store" --version | grep -q '^quorvel-store ' || fail "quorvel-store --version from the package"
+    grep -q '^quorvel-store ' <<<"$("$root/usr/bin/quorvel-store" --version)" || fail "quorvel-store --version from the package"
     DBDVBX_STORE=$work/sorted.tsv "$root/usr/bin/quorvel-store" sort --by name >/dev/null \
       || fail "quorvel-store sort --by name from the package (its collation module)"
   fi
@@ -200,8 +204,8 @@ hardening)
   while IFS= read -r -d '' elf; do
     [[ $(od -An -N4 -tx1 "$elf" | tr -d ' ') == 7f454c46 ]] || continue
     count=$((count + 1))
-    readelf -lW "$elf" | grep -q GNU_RELRO || fail "$elf: no RELRO"
-    readelf -d "$elf" | grep -Eq 'FLAGS.*BIND_NOW' || fail "$elf: not bound at start (-z now)"
+    grep -q GNU_RELRO <<<"$(readelf -lW "$elf")" || fail "$elf: no RELRO"
+    grep -Eq 'FLAGS.*BIND_NOW' <<<"$(readelf -d "$elf")" || fail "$elf: not bound at start (-z now)"
     symbols=$(objdump -T "$elf")
     if grep -q '__stack_chk_fail' <<<"$symbols"; then protected=$((protected + 1)); fi
     if grep -v __stack_chk_fail <<<"$symbols" | grep -Eq '__[a-z]+_chk'; then fortified=$((fortified + 1)); fi

@@ -135,7 +135,7 @@ TEST(CollationModuleTest, LoadsTheModuleAndNamesWhatIsWrongWithAnother)
     EXPECT_NE(reason.find("libqvcollate-absent.so"), std::string::npos) << reason;
 
     reason.clear();
-    EXPECT_FALSE(NameCollator::probeModule("libqvbase.so", reason));  // a library, but not the module
+    EXPECT_FALSE(NameCollator::probeModule(QUORVEL_BASE_LIBRARY, reason));  // a library, but not the module
     EXPECT_NE(reason.find("lacks " + std::string(kOpenCollationEngine)), std::string::npos) << reason;
 }
 
