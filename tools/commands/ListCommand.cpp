@@ -21,8 +21,9 @@ const SubcommandSyntax kSyntax = {
     "Lists the store's entries in channel order, one a line: channel, name,\n"
     "system, frequency (in MHz), polarisation (V, H, or - off satellite),\n"
     "symbol rate (symbols per second) and service id. Columns are aligned;\n"
-    "--tsv separates them by tabs instead. Control characters in names are\n"
-    "escaped (\\t, \\n, \\\\, \\xHH).\n",
+    "--tsv separates them by tabs instead. Names are escaped so that none can\n"
+    "steer the terminal: \\t, \\n, \\r, \\\\, \\xHH for other control bytes and\n"
+    "bytes that are not UTF-8, \\uHHHH for C1 and bidi control characters.\n",
     kOptions,
     "",
     0,
