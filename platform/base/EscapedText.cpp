@@ -1,5 +1,6 @@
 #include "platform/base/EscapedText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -135,6 +136,20 @@ void appendEscapedText(std::string_view text, std::string& out, Quotes quotes)
             text.remove_prefix(length);
         }
     }
+}
+
+std::size_t escapeBoundary(std::string_view escaped, std::size_t limit) noexcept
+{
+    std::size_t at = 0;
+    while (at < limit && at < escaped.size()) {
+        std::size_t length = 1;
+        if (escaped[at] == '\\' && at + 1 < escaped.size())
+            length = escaped[at + 1] == 'x' ? 4 : escaped[at + 1] == 'u' ? 6 : 2;
+        if (at + length > limit)
+            break;
+        at += length;
+    }
+    return std::min(at, limit);
 }
 
 std::string escapedText(std::string_view text, Quotes quotes)

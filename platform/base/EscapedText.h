@@ -26,6 +26,9 @@ enum class Quotes { Kept, Escaped };
 void appendEscapedText(std::string_view text, std::string& out, Quotes quotes = Quotes::Kept);
 // The same as a new string.
 std::string escapedText(std::string_view text, Quotes quotes = Quotes::Kept);
+// The bytes of the longest start of escaped (text as escapedText writes
+// it) of at most `limit` bytes that splits no escape.
+std::size_t escapeBoundary(std::string_view escaped, std::size_t limit) noexcept;
 // The length of the strict UTF-8 character at the start of text (1 to 4),
 // or 0 when text starts with no valid one (or is empty).
 std::size_t utf8Length(std::string_view text) noexcept;

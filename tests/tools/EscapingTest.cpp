@@ -28,8 +28,8 @@ const NameCase kNames[] = {
     {"a sequence cut at the end", "Z\xE2\x82", "Z\\xE2\\x82"},
     {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
     {"a right-to-left override", "\u202Eevil", "\\u202Eevil"},
-    {"every bidi embedding and isolate", "\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069",
-        "\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069"},
+    {"the bidi embeddings and overrides", "\u202A\u202B\u202C\u202D", "\\u202A\\u202B\\u202C\\u202D"},
+    {"the bidi isolates", "\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
     {"neighbours of the escaped ranges", "\u00A0\u2029\u202F\u2065\u206A", "\u00A0\u2029\u202F\u2065\u206A"},
     {"plain UTF-8", "Ünï € 総合 😀", "Ünï € 総合 😀"},
 };
