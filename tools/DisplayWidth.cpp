@@ -71,6 +71,9 @@ std::size_t prefixFitting(std::string_view text, std::size_t limit)
         total += width;
         at += length;
     }
+    // Whatever the locale made of the bytes, no UTF-8 sequence is split.
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
     return at;
 }
 

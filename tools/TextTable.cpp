@@ -45,9 +45,10 @@ std::uint32_t widthOf(std::string_view text)
         std::min<std::size_t>(DisplayWidth::columns(text), std::numeric_limits<std::uint32_t>::max()));
 }
 
-// What a cut cell shows before the ellipsis (one column) in limit columns.
+// The mark of a cut cell: one column.
 constexpr std::string_view kEllipsis = "…";
 
+// What a cut cell shows before the ellipsis in limit columns.
 std::string_view cutToFit(std::string_view text, std::size_t limit)
 {
     const std::size_t bytes = DisplayWidth::prefixFitting(text, limit - 1);
