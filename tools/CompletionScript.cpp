@@ -136,7 +136,9 @@ void writeBashOperandCount(std::ostream& out, const SubcommandSyntax& syntax)
            "            case ${COMP_WORDS[i]} in\n";
     if (!valueOptions.empty())
         out << "            " << valueOptions << ") [[ ${COMP_WORDS[i + 1]} == = ]] && i=$((i + 1)); i=$((i + 1)) ;;\n";
+    // bash breaks "backup:2" (and any word with a colon) into three words.
     out << "            -?*|=) ;;\n"
+           "            :) i=$((i + 1)) ;;\n"
            "            *) operands=$((operands + 1)) ;;\n"
            "            esac\n"
            "        done\n"
@@ -159,8 +161,21 @@ void writeBashOperands(std::ostream& out, const SubcommandSyntax& syntax)
         out << "        _quorvel_store_reply -W \"$(_quorvel_store_numbers \"$tool\" backups)\" -- \"$cur\"\n";
         return;
     case OperandKind::List:
-        out << "        _quorvel_store_reply -W \"store backup\" -- \"$cur\"\n"
-               "        _quorvel_store_files \"$cur\"\n";
+        // backup:N by the numbers backups prints: one word where ':' breaks
+        // no words, else "backup" ":" "N".
+        out << "        if [[ $cur == backup:* ]]; then\n"
+               "            _quorvel_store_reply -P backup: -W \"$(_quorvel_store_numbers \"$tool\" backups)\" -- "
+               "\"${cur#backup:}\"\n"
+               "        elif [[ $cur == : && $prev == backup ]]; then\n"
+               "            _quorvel_store_reply -W \"$(_quorvel_store_numbers \"$tool\" backups)\" -- ''\n"
+               "        elif [[ $prev == : ]] && (( COMP_CWORD > 2 )) && [[ ${COMP_WORDS[COMP_CWORD - 2]} == backup "
+               "]]; "
+               "then\n"
+               "            _quorvel_store_reply -W \"$(_quorvel_store_numbers \"$tool\" backups)\" -- \"$cur\"\n"
+               "        else\n"
+               "            _quorvel_store_reply -W \"store backup\" -- \"$cur\"\n"
+               "            _quorvel_store_files \"$cur\"\n"
+               "        fi\n";
         return;
     }
 }
@@ -224,7 +239,14 @@ _quorvel_store_numbers() {
 }
 _quorvel_store_channels() { _quorvel_store_numbers ${~_quorvel_store_tool} list --tsv }
 _quorvel_store_backups() { _quorvel_store_numbers ${~_quorvel_store_tool} backups }
-_quorvel_store_lists() { _alternative 'lists:list:(store backup)' 'files:file:_files' }
+_quorvel_store_backup_lists() {
+  local -a lists
+  lists=(${(f)"$(${~_quorvel_store_tool} backups 2>/dev/null | awk '$1 ~ /^[0-9]+$/ { print "backup:" $1 }')"})
+  compadd -a lists
+}
+_quorvel_store_lists() {
+  _alternative 'lists:list:(store backup)' 'backups:backup:_quorvel_store_backup_lists' 'files:file:_files'
+}
 
 _quorvel-store() {
   local curcontext=$curcontext state line _quorvel_store_tool=$words[1]

@@ -59,4 +59,22 @@ std::size_t columnsByLocale(std::string_view text)
     return total;
 }
 
+std::size_t prefixFitting(std::string_view text, std::size_t limit)
+{
+    std::size_t total = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = 1;
+        const std::size_t width = isAscii(text[at]) ? 1 : nextCharacter(text.substr(at), length);
+        if (total + width > limit)
+            break;
+        total += width;
+        at += length;
+    }
+    // Whatever the locale made of the bytes, no UTF-8 sequence is split.
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
 }  // namespace DisplayWidth

@@ -20,4 +20,9 @@ std::size_t columns(std::string_view text);
 // must always agree with.
 std::size_t columnsByLocale(std::string_view text);
 
+// The bytes of the longest start of text that takes at most `limit`
+// columns, counted as columns() counts them: whole characters only, a
+// character of no columns (a combining mark) kept with the one before it.
+std::size_t prefixFitting(std::string_view text, std::size_t limit);
+
 }  // namespace DisplayWidth

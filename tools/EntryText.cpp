@@ -1,6 +1,7 @@
 #include "tools/EntryText.h"
 
 #include "formats/FieldMeaning.h"
+#include "platform/base/EscapedText.h"
 
 namespace EntryText {
 
@@ -23,51 +24,12 @@ std::string decimal(DWORD value, DWORD divisor)
 
 std::string escapedName(std::string_view name)
 {
-    std::string text;
-    text.reserve(name.size());
-    appendEscapedName(name, text);
-    return text;
+    return escapedText(name);
 }
 
 void appendEscapedName(std::string_view name, std::string& text)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    auto plain = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte != 0x7F && c != '\\';
-    };
-    while (!name.empty()) {
-        // The plain bytes up to the next that needs escaping, in one piece.
-        std::size_t run = 0;
-        while (run < name.size() && plain(name[run]))
-            ++run;
-        text.append(name.substr(0, run));
-        name.remove_prefix(run);
-        if (name.empty())
-            break;
-        const char c = name.front();
-        name.remove_prefix(1);
-        switch (c) {
-        case '\\':
-            text += "\\\\";
-            break;
-        case '\t':
-            text += "\\t";
-            break;
-        case '\n':
-            text += "\\n";
-            break;
-        case '\r':
-            text += "\\r";
-            break;
-        default: {
-            const auto byte = static_cast<unsigned char>(c);
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
-        }
-        }
-    }
+    appendEscapedText(name, text);
 }
 
 std::string systemName(DWORD standard)

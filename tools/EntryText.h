@@ -9,8 +9,8 @@
 
 namespace EntryText {
 
-// The name on one line: "\\" for a backslash, "\t", "\n", "\r", and "\xHH"
-// for other control bytes, as the store escapes them.
+// The name on one line, safe for a terminal: escaped as escapedText
+// (platform/base/EscapedText.h) escapes it, double quotes kept.
 std::string escapedName(std::string_view name);
 // The same appended to text, for a caller that reuses one buffer.
 void appendEscapedName(std::string_view name, std::string& text);

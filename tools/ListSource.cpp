@@ -43,7 +43,9 @@ std::string ListSource::displayName() const
     case Kind::Store:
         return "store";
     case Kind::Backup:
-        return "backup " + std::to_string(m_backup);
+        if (m_backup == kNewest)
+            return "the newest backup";
+        return "backup " + std::to_string(m_backup) + (m_newest ? " (newest)" : "");
     case Kind::File:
         break;
     }
@@ -51,7 +53,7 @@ std::string ListSource::displayName() const
 }
 
 ExitStatus ListSource::read(
-    std::optional<ChannelFormat> forced, const ToolContext& ctx, std::vector<TunProgDataTag>& list) const
+    std::optional<ChannelFormat> forced, const ToolContext& ctx, std::vector<TunProgDataTag>& list)
 {
     list.clear();
     switch (m_kind) {
@@ -67,23 +69,29 @@ ExitStatus ListSource::read(
     return readChannelFile(forced, ctx, list);
 }
 
-ExitStatus ListSource::readBackup(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const
+ExitStatus ListSource::readBackup(const ToolContext& ctx, std::vector<TunProgDataTag>& list)
 {
     BoardSession session(ctx);
     if (ExitStatus status = session.open(); status != ExitStatus::Ok)
         return status;
-    std::vector<int> numbers;  // oldest first
+    // The numbers are the board library's own, as `backups` lists them and
+    // `restore` takes them, so that a diff shows what a restore brings back.
+    int newest = 0;
     for (int number = 0; DVB_GetNextDBBackup(number, &number, nullptr, nullptr) == DVB_OK;)
-        numbers.push_back(number);
-    if (numbers.empty())
+        newest = number;
+    if (newest == 0)
         return ctx.fail(ExitStatus::FileFailed, "no backup of the store exists yet (the first save makes one)");
-    if (static_cast<std::size_t>(m_backup) > numbers.size())
-        return ctx.fail(ExitStatus::FileFailed,
-            displayName() + ": there are only " + std::to_string(numbers.size()) + " backups of the store");
-    const int number = numbers[numbers.size() - static_cast<std::size_t>(m_backup)];
-    if (DVBErrReturn code = DVB_LoadDBBackup(number); code != DVB_OK)
+    if (m_backup == kNewest)
+        m_backup = newest;
+    m_newest = m_backup == newest;
+    switch (const DVBErrReturn code = DVB_LoadDBBackup(m_backup)) {
+    case DVB_OK:
+        return session.readList(list);
+    case DVB_ERR_NO_SUCH_BACKUP:
+        return ctx.fail(ExitStatus::FileFailed, "there is no backup " + std::to_string(m_backup));
+    default:
         return ctx.fail(ExitStatus::StoreFailed, displayName() + ": " + BoardSession::describe(code));
-    return session.readList(list);
+    }
 }
 
 ExitStatus ListSource::readStoreFormat(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const

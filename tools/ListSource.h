@@ -2,8 +2,9 @@
 // Where `quorvel-store diff` takes a list from, named by an operand:
 //
 //   store      the store, through the board library (locked, read strictly)
-//   backup     the newest backup of the store; backup:N the N-th newest
-//              (the board library's numbered backups, through its calls)
+//   backup     the newest backup of the store; backup:N backup N, numbered
+//              as `backups` prints them and `restore` takes them (the
+//              board library's numbered backups, through its calls)
 //   FILE       a file in the store's own format (its header row tells),
 //              read through the board library exactly as strictly as the
 //              store; otherwise a channel file (VDR, dvbv5, zap), its format
@@ -26,17 +27,18 @@ public:
     // nullopt for a malformed backup operand ("backup:0", "backup:x").
     static std::optional<ListSource> fromOperand(std::string_view operand);
     static ListSource store() { return ListSource(Kind::Store, 0, "store"); }
-    static ListSource newestBackup() { return ListSource(Kind::Backup, 1, "backup"); }
+    static ListSource newestBackup() { return ListSource(Kind::Backup, kNewest, "backup"); }
 
-    // For headings and messages: "store", "backup 2", the file's name.
+    // For headings and messages: "store", "backup 7", the file's name; once
+    // read, the newest backup is "backup 7 (newest)", whichever way it was
+    // named.
     std::string displayName() const;
 
     // Replaces list with the source's entries in ascending channel order.
     // Problems are printed: ExitStatus::Busy or StoreFailed from the board
     // library, FileFailed for a file that cannot be read or a backup that
     // does not exist, Refused for a file that is not a valid list.
-    ExitStatus read(
-        std::optional<ChannelFormat> forced, const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;
+    ExitStatus read(std::optional<ChannelFormat> forced, const ToolContext& ctx, std::vector<TunProgDataTag>& list);
 
 private:
     enum class Kind { Store, Backup, File };
@@ -46,12 +48,15 @@ private:
           m_operand(std::move(operand))
     {}
 
-    ExitStatus readBackup(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;
+    static constexpr int kNewest = 0;
+
+    ExitStatus readBackup(const ToolContext& ctx, std::vector<TunProgDataTag>& list);
     ExitStatus readStoreFormat(const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;
     ExitStatus readChannelFile(
         std::optional<ChannelFormat> forced, const ToolContext& ctx, std::vector<TunProgDataTag>& list) const;
 
     Kind m_kind;
-    int m_backup;           // Kind::Backup: 1 for the newest
+    int m_backup;           // Kind::Backup: its number, kNewest until read
+    bool m_newest = false;  // Kind::Backup: read, and the newest
     std::string m_operand;  // Kind::File: the path, or "-"
 };

@@ -1,5 +1,6 @@
 #include "tools/TextTable.h"
 
+#include "platform/base/EscapedText.h"
 #include "tools/DisplayWidth.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <locale.h>
+#include <utility>
 
 namespace {
 
@@ -43,6 +45,16 @@ std::uint32_t widthOf(std::string_view text)
         std::min<std::size_t>(DisplayWidth::columns(text), std::numeric_limits<std::uint32_t>::max()));
 }
 
+// The mark of a cut cell: one column.
+constexpr std::string_view kEllipsis = "…";
+
+// What a cut cell shows before the ellipsis in limit columns.
+std::string_view cutToFit(std::string_view text, std::size_t limit)
+{
+    const std::size_t bytes = DisplayWidth::prefixFitting(text, limit - 1);
+    return text.substr(0, escapeBoundary(text, bytes));
+}
+
 }  // namespace
 
 void TextTable::reserve(std::size_t rows, std::size_t bytes)
@@ -76,10 +88,16 @@ void TextTable::printAligned(std::ostream& out) const
         widths[c] = headingWidths[c] = widthOf(m_columns[c].heading);
     // Cells come in whole rows (addRow): without columns there are none.
     std::vector<std::uint32_t> cellWidths(m_ends.size());
+    std::vector<bool> cut(m_ends.size());
     for (std::size_t i = 0; i < m_ends.size(); ++i) {
+        const std::size_t c = i % columns;  // NOLINT(clang-analyzer-core.DivideZero)
+        const std::size_t limit = m_columns[c].maxWidth;
         cellWidths[i] = widthOf(cell(i));
-        std::size_t& widest = widths[i % columns];  // NOLINT(clang-analyzer-core.DivideZero)
-        widest = std::max<std::size_t>(widest, cellWidths[i]);
+        if (limit != 0 && cellWidths[i] > limit) {
+            cut[i] = true;
+            cellWidths[i] = widthOf(cutToFit(cell(i), limit)) + 1;
+        }
+        widths[c] = std::max<std::size_t>(widths[c], cellWidths[i]);
     }
 
     // Each line is put together whole and written in one call.
@@ -88,15 +106,17 @@ void TextTable::printAligned(std::ostream& out) const
         line.clear();
         std::size_t owed = 0;  // blanks still to print before the next text
         for (std::size_t c = 0; c < columns; ++c) {
-            const std::string_view text = textAt(c);
+            const auto [text, ellipsis] = textAt(c);
             const std::size_t fill = widths[c] - widthAt[c];
             if (c > 0)
                 owed += 2;
             if (m_columns[c].align == Align::Right)
                 owed += fill;
-            if (!text.empty()) {
+            if (!text.empty() || ellipsis) {
                 line.append(owed, ' ');
                 line += text;
+                if (ellipsis)
+                    line += kEllipsis;
                 owed = 0;
             }
             if (m_columns[c].align == Align::Left)
@@ -105,9 +125,15 @@ void TextTable::printAligned(std::ostream& out) const
         line += '\n';
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
     };
-    printRow([&](std::size_t c) { return m_columns[c].heading; }, headingWidths.data());
-    for (std::size_t first = 0; first < m_ends.size(); first += columns)
-        printRow([&](std::size_t c) { return cell(first + c); }, cellWidths.data() + first);
+    printRow([&](std::size_t c) { return std::pair(m_columns[c].heading, false); }, headingWidths.data());
+    for (std::size_t first = 0; first < m_ends.size(); first += columns) {
+        printRow(
+            [&](std::size_t c) {
+                const std::size_t i = first + c;
+                return cut[i] ? std::pair(cutToFit(cell(i), m_columns[c].maxWidth), true) : std::pair(cell(i), false);
+            },
+            cellWidths.data() + first);
+    }
 }
 
 void TextTable::printTabSeparated(std::ostream& out) const

@@ -17,6 +17,9 @@ public:
     struct Column {
         std::string_view heading;
         Align align = Align::Left;
+        // The most terminal columns a cell shows when aligned (0: no
+        // limit, at least 2 otherwise); see printAligned.
+        std::size_t maxWidth = 0;
     };
 
     explicit TextTable(std::vector<Column> columns) : m_columns(std::move(columns)) {}
@@ -29,9 +32,12 @@ public:
 
     // The headings, then every row, columns two spaces apart, each as wide as
     // its widest text (in terminal columns as the user's locale counts them,
-    // see DisplayWidth); no trailing blanks. Each cell's width is counted once.
+    // see DisplayWidth); no trailing blanks. Each cell's width is counted
+    // once. A cell wider than its column's maxWidth is cut to whole
+    // characters, and never inside an escape of escapedText, with "…" after
+    // them, in at most maxWidth columns.
     void printAligned(std::ostream& out) const;
-    // The headings, then every row, cells separated by one tab.
+    // The headings, then every row, cells separated by one tab, whole.
     void printTabSeparated(std::ostream& out) const;
 
 private:

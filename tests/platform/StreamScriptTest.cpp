@@ -36,6 +36,14 @@ TEST(StreamScript, QuoteEscapesAndUnescapeUndoesIt)
         {"control bytes", "\x01\x1B[0m\x7F", "\"\\x01\\x1B[0m\\x7F\""},
         {"NUL", "a\0b"s, "\"a\\x00b\""},
         {"UTF-8 passes through", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+        {"C1 controls as characters", "\u0085\u009B31m", "\"\\u0085\\u009B31m\""},
+        {"raw C1 bytes",
+            "\x85\x9B"
+            "31m",
+            "\"\\x85\\x9B31m\""},
+        {"invalid UTF-8", "\xC3X\xC0\xAF\xED\xA0\x80\xE2\x82", "\"\\xC3X\\xC0\\xAF\\xED\\xA0\\x80\\xE2\\x82\""},
+        {"bidi overrides and isolates", "\u202Eabc\u2066d\u2069", "\"\\u202Eabc\\u2066d\\u2069\""},
+        {"a backslash before u", "\\u202E", "\"\\\\u202E\""},
     };
     for (const QuoteRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -53,6 +61,9 @@ TEST(StreamScript, UnescapeLeavesOtherBackslashesAlone)
     EXPECT_EQ(StreamScript::unescape("\\x4"), "\\x4");
     EXPECT_EQ(StreamScript::unescape("\\xZZ"), "\\xZZ");
     EXPECT_EQ(StreamScript::unescape("\\x41\\x6a"), "Aj");
+    EXPECT_EQ(StreamScript::unescape("\\u202"), "\\u202");
+    EXPECT_EQ(StreamScript::unescape("\\u20G1"), "\\u20G1");
+    EXPECT_EQ(StreamScript::unescape("\\u00e9"), "\u00E9");
 }
 
 TEST(StreamScript, PrintStateListsFocusAndEveryControlInTemplateOrder)

@@ -89,21 +89,41 @@ TEST_F(DiffTest, WithoutABackupTheDefaultSaysSoWithStatus2)
     EXPECT_NE(result.err.find("no backup of the store exists"), std::string::npos) << result.err;
 }
 
-TEST_F(DiffTest, WithoutListsComparesTheNewestBackupWithTheStore)
+TEST_F(DiffTest, BackupsAreNumberedAsTheBackupsCommandPrintsThemTheNewestByDefault)
 {
     writeStore({satellite(1, "One"), satellite(2, "Two")});
-    ASSERT_EQ(run({"delete", "2"}).status, 0);  // the save keeps the old store as a backup
-    ASSERT_EQ(run({"move", "1", "5"}).status, 0);
+    ASSERT_EQ(run({"delete", "2"}).status, 0);     // backup 1: One, Two
+    ASSERT_EQ(run({"move", "1", "5"}).status, 0);  // backup 2: One
+    ToolResult listed = run({"backups"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    ASSERT_TRUE(listed.out.starts_with("1  ")) << listed.out;  // the oldest first
+    ASSERT_NE(listed.out.find("\n2  "), std::string::npos) << listed.out;
 
-    ToolResult newest = run({"diff"});
-    EXPECT_EQ(newest.status, 1) << newest.out << newest.err;
-    EXPECT_EQ(newest.out, "--- backup 1\n+++ store\nmoved 1 -> 5  \"One\"\n1 moved\n");
-    ToolResult older = run({"diff", "backup:2", "backup"});
-    EXPECT_EQ(older.status, 1) << older.out << older.err;
-    EXPECT_EQ(older.out, "--- backup 2\n+++ backup 1\nremoved 2  \"Two\"\n1 removed\n");
+    struct Row {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Row rows[] = {
+        {{"diff"}, "--- backup 2 (newest)\n+++ store\nmoved 1 -> 5  \"One\"\n1 moved\n"},
+        {{"diff", "backup"}, "--- backup 2 (newest)\n+++ store\nmoved 1 -> 5  \"One\"\n1 moved\n"},
+        {{"diff", "backup:2"}, "--- backup 2 (newest)\n+++ store\nmoved 1 -> 5  \"One\"\n1 moved\n"},
+        {{"diff", "backup:1", "backup"}, "--- backup 1\n+++ backup 2 (newest)\nremoved 2  \"Two\"\n1 removed\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.size() > 1 ? row.args[1] : "diff");
+        ToolResult result = run(row.args);
+        EXPECT_EQ(result.status, 1) << result.out << result.err;
+        EXPECT_EQ(result.out, row.out);
+    }
     ToolResult beyond = run({"diff", "backup:3"});
     EXPECT_EQ(beyond.status, 2) << beyond.out << beyond.err;
-    EXPECT_NE(beyond.err.find("only 2 backups"), std::string::npos) << beyond.err;
+    EXPECT_EQ(beyond.err, "quorvel-store: there is no backup 3\n");
+
+    // What a diff against backup N showed is what restore N brings back.
+    ASSERT_EQ(run({"restore", "1"}).status, 0);
+    ToolResult restored = run({"diff", "backup:1", "store"});
+    EXPECT_EQ(restored.status, 0) << restored.out << restored.err;
+    EXPECT_EQ(restored.out, "");
 }
 
 TEST_F(DiffTest, TroubleReadingEitherListIsStatus2)

@@ -2,6 +2,7 @@
 
 #include "ToolTest.h"
 #include "tools/DisplayWidth.h"
+#include "tools/EntryText.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -73,6 +74,46 @@ TEST_F(ListTest, WideAndCombiningCharactersAlignByTheirColumns)
         ::unsetenv("LC_ALL");
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.expected);
+    }
+}
+
+TEST_F(ListTest, ANameWiderThanItsColumnIsCutWithAnEllipsisAndTsvKeepsItWhole)
+{
+    // The Name column shows at most 40 terminal columns: a longer name is cut
+    // at a character boundary to 39 and "…" added, so one huge name does not
+    // pad every line.
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;  // in C.UTF-8
+    };
+    const std::string forty(40, 'n');
+    const Case cases[] = {
+        {"exactly 40 columns", forty, forty},
+        {"41 columns", forty + "x", std::string(39, 'n') + "…"},
+        {"60,000 bytes", std::string(60000, 'L'), std::string(39, 'L') + "…"},
+        {"wide characters", std::string(38, 'a') + "総合", std::string(38, 'a') + "…"},
+        {"two-byte characters", std::string(30, 'a') + "ééééééééééééé", std::string(30, 'a') + "ééééééééé…"},
+        {"a combining mark stays with its letter", std::string(38, 'a') + "e\u0301zz",
+            std::string(38, 'a') + "e\u0301…"},
+        {"an escape is not split", std::string(37, 'a') + "\x1B" + "zz", std::string(37, 'a') + "…"},
+        {"a character escape is not split", std::string(35, 'a') + "\u202Ez", std::string(35, 'a') + "…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TunProgDataTag entry = satellite(1, "");
+        entry.strName = c.name.c_str();
+        writeStore({entry, satellite(2, "ZDF")});
+        ASSERT_EQ(std::string(entry.strName.view()), c.name);
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        ToolResult result = run({"list"});
+        ToolResult tsv = run({"list", "--tsv"});
+        ::unsetenv("LC_ALL");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("\n      1  " + c.shown + "  DVB-S2  "), std::string::npos) << result.out;
+        // Every line is as long as the cut name makes it, not the whole name.
+        EXPECT_LT(result.out.size(), 400u) << result.out;
+        EXPECT_NE(tsv.out.find("\n1\t" + EntryText::escapedName(c.name) + "\t"), std::string::npos);
     }
 }
 

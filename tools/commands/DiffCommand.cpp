@@ -27,7 +27,8 @@ const std::string kDescription = "Compares the list A with the list B and prints
                                  "\n"
                                  "A and B are each one of:\n"
                                  "  store      the store (through the board library)\n"
-                                 "  backup     the newest backup of the store; backup:N the N-th newest\n"
+                                 "  backup     the newest backup of the store; backup:N backup N, as\n"
+                                 "             'backups' numbers them and 'restore N' takes them\n"
                                  "  FILE       a file in the store's format, or a channel file\n"
                                  "             ("
     + channelFormatNames(", ", ", ")

@@ -21,13 +21,19 @@ const SubcommandSyntax kSyntax = {
     "Lists the store's entries in channel order, one a line: channel, name,\n"
     "system, frequency (in MHz), polarisation (V, H, or - off satellite),\n"
     "symbol rate (symbols per second) and service id. Columns are aligned;\n"
-    "--tsv separates them by tabs instead. Control characters in names are\n"
-    "escaped (\\t, \\n, \\\\, \\xHH).\n",
+    "--tsv separates them by tabs instead. Names are escaped so that none can\n"
+    "steer the terminal: \\t, \\n, \\r, \\\\, \\xHH for other control bytes and\n"
+    "bytes that are not UTF-8, \\uHHHH for C1 and bidi control characters.\n"
+    "In aligned columns a name wider than 40 columns is cut to 39 and \"…\"\n"
+    "added; --tsv keeps every name whole.\n",
     kOptions,
     "",
     0,
     0,
 };
+
+// The widest name shown whole in aligned columns; --tsv shows every name whole.
+constexpr std::size_t kNameColumns = 40;
 
 // Entries read from the board at a time, and a row's usual length as text.
 constexpr std::size_t kBatch = 4096;
@@ -44,7 +50,7 @@ ExitStatus ListCommand::run(const ParsedArguments& line, ToolContext& ctx)
 {
     TextTable table({
         {"Channel", Align::Right},
-        {"Name", Align::Left},
+        {"Name", Align::Left, kNameColumns},
         {"System", Align::Left},
         {"Frequency", Align::Right},
         {"Pol", Align::Left},

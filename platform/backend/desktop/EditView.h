@@ -4,6 +4,12 @@
 // copies and pastes through the clipboard. Every change the widget makes goes
 // into the model at once (Control::syncFromView); the dialog's keys (Tab,
 // Enter, Escape, accelerators) go to the dialog's routing instead.
+//
+// The widget shows the model's bytes as they are, unescaped (unlike the
+// terminal, see platform/base/EscapedText.h): the value is what the user
+// edits, FLTK 1.3 draws glyphs in the text's order with no bidi algorithm,
+// so a bidi control reorders nothing, C0 controls and DEL show as ^X, and
+// nothing reaches a terminal.
 
 #include "platform/backend/desktop/ControlView.h"
 

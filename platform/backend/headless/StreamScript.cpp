@@ -1,6 +1,7 @@
 #include "platform/backend/headless/StreamScript.h"
 
 #include "platform/base/DecimalText.h"
+#include "platform/base/EscapedText.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/MessageBoxWindow.h"
 
@@ -50,32 +51,60 @@ int hexDigit(char c)
 }
 
 struct Unescaped {
-    char byte;
+    std::string bytes;   // what the escape stands for
     std::size_t length;  // of the escape in the text, backslash included
 };
 
-// The escape that starts at text[at], if one does: \t \n \r \\ \" or \xHH.
+// The value of the count hex digits at text[at], or -1.
+long hexValue(std::string_view text, std::size_t at, std::size_t count)
+{
+    if (at + count > text.size())
+        return -1;
+    long value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const int digit = hexDigit(text[i]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// The UTF-8 bytes of a character below U+10000 that is no surrogate.
+std::string utf8Of(long character)
+{
+    const auto unit = [](long bits) { return static_cast<char>(bits); };
+    if (character < 0x80)
+        return std::string(1, unit(character));
+    if (character < 0x800)
+        return {unit(0xC0 | (character >> 6)), unit(0x80 | (character & 0x3F))};
+    return {unit(0xE0 | (character >> 12)), unit(0x80 | ((character >> 6) & 0x3F)), unit(0x80 | (character & 0x3F))};
+}
+
+// The escape that starts at text[at], if one does: \t \n \r \\ \" \xHH or
+// \uHHHH (a character that is no surrogate, as UTF-8).
 std::optional<Unescaped> escapeAt(std::string_view text, std::size_t at)
 {
     if (text[at] != '\\' || at + 1 >= text.size())
         return std::nullopt;
     switch (text[at + 1]) {
     case 't':
-        return Unescaped{'\t', 2};
+        return Unescaped{"\t", 2};
     case 'n':
-        return Unescaped{'\n', 2};
+        return Unescaped{"\n", 2};
     case 'r':
-        return Unescaped{'\r', 2};
+        return Unescaped{"\r", 2};
     case '\\':
     case '"':
-        return Unescaped{text[at + 1], 2};
+        return Unescaped{std::string(1, text[at + 1]), 2};
     case 'x':
-        if (at + 3 < text.size()) {
-            const int high = hexDigit(text[at + 2]);
-            const int low = hexDigit(text[at + 3]);
-            if (high >= 0 && low >= 0)
-                return Unescaped{static_cast<char>(high * 16 + low), 4};
-        }
+        if (const long byte = hexValue(text, at + 2, 2); byte >= 0)
+            return Unescaped{std::string(1, static_cast<char>(byte)), 4};
+        return std::nullopt;
+    case 'u':
+        if (const long character = hexValue(text, at + 2, 4);
+            character >= 0 && (character < 0xD800 || character > 0xDFFF))
+            return Unescaped{utf8Of(character), 6};
         return std::nullopt;
     default:
         return std::nullopt;
@@ -201,33 +230,7 @@ void StreamScript::printState(const DialogWindow& dialog, std::ostream& output)
 std::string StreamScript::quote(std::string_view text)
 {
     std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-                quoted += hex;
-            } else {
-                quoted += c;
-            }
-        }
-    }
+    appendEscapedText(text, quoted, Quotes::Escaped);
     quoted += '"';
     return quoted;
 }
@@ -257,7 +260,7 @@ std::string StreamScript::unescape(std::string_view text)
     plain.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         if (const std::optional<Unescaped> escape = escapeAt(text, i)) {
-            plain += escape->byte;
+            plain += escape->bytes;
             i += escape->length;
         } else {
             plain += text[i];

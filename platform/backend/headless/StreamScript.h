@@ -3,8 +3,8 @@
 // every message box, state dump and the dialog's end written to another.
 //
 //   type ID TEXT    click into edit ID, select all, type TEXT over it
-//                   (TEXT is the rest of the line; \t \n \r \\ \" and \xHH
-//                   are escapes, as in the output's quoted texts)
+//                   (TEXT is the rest of the line; \t \n \r \\ \" \xHH
+//                   and \uHHHH are escapes, as in the output's quoted texts)
 //   text TEXT       type TEXT at the caret of the focused edit
 //   click ID        click control ID (press a button, toggle a check box,
 //                   focus an edit)
@@ -44,10 +44,14 @@ public:
 
     // The dialog's state in the output format above.
     static void printState(const DialogWindow& dialog, std::ostream& output);
-    // TEXT in double quotes with \" \\ \t \n \r and \xHH for other control bytes.
+    // TEXT in double quotes, escaped as escapedText does with Quotes::Escaped
+    // (platform/base/EscapedText.h): \" \\ \t \n \r, \xHH for other
+    // control bytes and bytes that are not UTF-8, \uHHHH for C1 controls and
+    // bidi controls.
     static std::string quote(std::string_view text);
-    // The script's escapes undone: \t \n \r \\ \" and \xHH, every one that
-    // quote writes; any other backslash stands for itself.
+    // The script's escapes undone: \t \n \r \\ \" \xHH and \uHHHH (a
+    // character that is no surrogate, as UTF-8), every one that quote
+    // writes; any other backslash stands for itself.
     static std::string unescape(std::string_view text);
     // Text as an error message repeats it: the first 200 bytes (whole UTF-8
     // characters), "..." when cut, control bytes, \ and " escaped as in quote.

@@ -1,5 +1,7 @@
 #include "platform/backend/terminal/GlyphLine.h"
 
+#include "platform/base/EscapedText.h"
+
 #include <curses.h>
 
 #include <cwchar>
@@ -48,6 +50,17 @@ char32_t decode(std::string_view text, std::size_t pos, std::size_t& length)
     return value;
 }
 
+// The escape a character is drawn as (escapedText's, so the terminal shows
+// a name as quorvel-store does), or nothing for one drawn as itself. A
+// backslash stays one: it steers nothing.
+std::string escapeOf(std::string_view character, char32_t value)
+{
+    if ((value >= 0x20 && value < 0x7F) || value == '\\')
+        return {};
+    std::string escape = escapedText(character);
+    return escape == character ? std::string() : escape;
+}
+
 }  // namespace
 
 GlyphLine::GlyphLine(std::string_view utf8) : m_textSize(utf8.size())
@@ -56,6 +69,18 @@ GlyphLine::GlyphLine(std::string_view utf8) : m_textSize(utf8.size())
     while (pos < utf8.size()) {
         std::size_t length = 1;
         const char32_t value = decode(utf8, pos, length);
+        if (const std::string escape = escapeOf(utf8.substr(pos, length), value); !escape.empty()) {
+            // One cell a byte of the escape, each standing for the whole character.
+            for (const char c : escape) {
+                Glyph glyph;
+                glyph.begin = pos;
+                glyph.end = pos + length;
+                glyph.chars[0] = static_cast<wchar_t>(c);
+                m_glyphs.push_back(glyph);
+            }
+            pos += length;
+            continue;
+        }
         const int cells = value == kInvalid ? -1 : ::wcwidth(static_cast<wchar_t>(value));
         if (cells == 0 && !m_glyphs.empty()) {
             // A combining mark joins the glyph before it, as long as it has room.

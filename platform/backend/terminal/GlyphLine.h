@@ -3,11 +3,15 @@
 // group, a base character with any combining marks after it, each with its
 // width in cells and the bytes of the text it came from.
 //
-// The text is always read as UTF-8, whatever the locale says. Widths come
-// from wcwidth in the current locale: characters the locale cannot show
-// (wcwidth < 0: control characters, or anything beyond ASCII in a non-UTF-8
-// locale) are drawn as one '?' each, and malformed bytes likewise, one '?' a
-// byte, so that the caret never lands inside a character.
+// The text is always read as UTF-8, whatever the locale says. What
+// escapedText (platform/base/EscapedText.h) escapes, but for a backslash, is
+// drawn as its escape, as quorvel-store shows it: a control character (C0,
+// DEL, C1), a bidi control and a malformed byte become one cell a byte of
+// "\x1B", "\u202E", ..., every cell standing for the whole character, so
+// that nothing steers the terminal or reorders the line and the caret never
+// lands inside a character. Widths come from wcwidth in the current locale:
+// other characters the locale cannot show (wcwidth < 0: anything beyond
+// ASCII in a non-UTF-8 locale) are drawn as one '?' each.
 
 #include <array>
 #include <cstddef>

@@ -89,6 +89,12 @@ expect "export -o" "$work/other.conf" "$work/ot"
 expect "import $work/scan.conf" ""
 expect "diff" "store" st
 expect "diff" "backup" b
+# backup:N by the numbers that backups prints; bash breaks the word at ':'.
+expect "diff" "backup:1" backup:
+expect "diff backup" "1" :
+expect "diff backup :" "1" 1
+expect "diff backup : 1" "store backup"
+expect "diff backup : 1 store" ""
 expect "import --format vdr" "$work/scan.conf" "$work/sc"
 
 if command -v shellcheck >/dev/null; then
