@@ -66,6 +66,8 @@ extern "C" {
 // DVB_ERR_STORE_UNAVAILABLE: no store path, or its folder or lock cannot be
 // set up (a regular file in the folder's path, a folder others may write, a
 // link or FIFO at the lock path, for some).
+// DVB_ERR_STORE_UNREADABLE: the store path names something other than a
+// regular file (a device, a FIFO, a folder); nothing is created then.
 // On a read-only filesystem the board opens without creating the lock file,
 // and every save fails with DVB_ERR_STORE_NOT_WRITTEN.
 DVBErrReturn DVB_OpenBoard(HWND window);
@@ -210,6 +212,18 @@ DVBErrReturn DVB_LoadDBProgDataFrom(const char* path);
 // list in memory, read as DVB_RestoreDBBackup reads it, nothing saved.
 // DVB_ERR_NO_SUCH_BACKUP: no backup has that number.
 DVBErrReturn DVB_LoadDBBackup(int number);
+
+// Opens the board for a program that only reads the store (a listing, an
+// export): as DVB_OpenBoard, but nothing is created or removed, neither the
+// store's folder, nor the lock file, nor a killed save's leftovers. A store
+// whose folder does not exist loads as the empty list. An existing lock file
+// is locked shared: DVB_ERR_BUSY while a program has the board open through
+// DVB_OpenBoard. Every call that would write (save, restore, prune) fails
+// with DVB_ERR_STORE_NOT_WRITTEN and changes nothing.
+// DVB_ERR_STORE_UNREADABLE (here and from DVB_OpenBoard): the store path
+// names something other than a regular file (a device, a FIFO, a folder),
+// refused before anything is created beside it.
+DVBErrReturn DVB_OpenBoardForReading(HWND window);
 
 }  // extern "C"
 

@@ -17,16 +17,43 @@
 #include <utility>
 #include <vector>
 
-DVBErrReturn Board::open(HWND /*window*/)
+DVBErrReturn Board::locate(StoreLocation& location, Purpose purpose)
+{
+    if (purpose == Purpose::Writing) {
+        if (location.createFolder() != StoreLocation::FolderOutcome::Ready)
+            return DVB_ERR_STORE_UNAVAILABLE;
+    } else {
+        switch (location.folderState()) {
+        case StoreLocation::FolderState::Present:
+            break;
+        case StoreLocation::FolderState::Missing:
+            return DVB_OK;  // no store, no lock: the empty list, and nothing made
+        case StoreLocation::FolderState::Unusable:
+            return DVB_ERR_STORE_UNAVAILABLE;
+        }
+    }
+    if (location.resolveLinks() != StoreLocation::LinkOutcome::Resolved
+        || location.folderTrust() != StoreLocation::Trust::Trusted)
+        return DVB_ERR_STORE_UNAVAILABLE;
+    // Refused before the lock file is made beside it: /dev/null.lock is
+    // nobody's to create.
+    if (location.storeIsNotARegularFile())
+        return DVB_ERR_STORE_UNREADABLE;
+    return DVB_OK;
+}
+
+DVBErrReturn Board::open(HWND /*window*/, Purpose purpose)
 {
     if (m_state != State::Closed)
         return DVB_ERR_ALREADY_OPEN;
     std::optional<StoreLocation> location = StoreLocation::fromEnvironment();
-    if (!location || location->createFolder() != StoreLocation::FolderOutcome::Ready
-        || location->resolveLinks() != StoreLocation::LinkOutcome::Resolved
-        || location->folderTrust() != StoreLocation::Trust::Trusted)
+    if (!location)
         return DVB_ERR_STORE_UNAVAILABLE;
-    switch (m_lock.acquire(location->lockPath())) {
+    if (const DVBErrReturn located = locate(*location, purpose); located != DVB_OK)
+        return located;
+    const BoardLock::Outcome locked = purpose == Purpose::Writing ? m_lock.acquire(location->lockPath())
+                                                                  : m_lock.acquireShared(location->lockPath());
+    switch (locked) {
     case BoardLock::Outcome::Locked:
         m_access = Access::ReadWrite;
         break;

@@ -33,7 +33,13 @@ public:
     // DVB_ERR_BUSY when another process holds the lock,
     // DVB_ERR_STORE_UNAVAILABLE when the location, folder, its trust or the
     // lock fails.
-    DVBErrReturn open(HWND window);
+    // Purpose::Reading creates nothing (see DVB_OpenBoardForReading): no
+    // folder, no lock file, no leftover removed; a missing folder is a
+    // missing store, the lock is shared, and the board is read-only. Either
+    // way a store path naming something other than a regular file is
+    // DVB_ERR_STORE_UNREADABLE before the lock file is made.
+    enum class Purpose { Writing, Reading };
+    DVBErrReturn open(HWND window, Purpose purpose = Purpose::Writing);
     // Discards the list and releases the lock. Any window handle is accepted,
     // not only the one passed to open, so the board can always be closed.
     DVBErrReturn close(HWND window) noexcept;
@@ -139,6 +145,9 @@ private:
     // and restore. DVB_ERR_STORE_NOT_WRITTEN on a read-only board or when
     // the write fails (the old store is intact then).
     DVBErrReturn writeStore(const ProgramList& list);
+    // The store's folder and path for open: made (Writing) or only looked
+    // at (Reading), links resolved, trust and the store's kind checked.
+    static DVBErrReturn locate(StoreLocation& location, Purpose purpose);
     // Makes the list at path (which must exist) the list in memory.
     DVBErrReturn loadExisting(const std::string& path);
 

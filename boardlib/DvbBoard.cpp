@@ -31,6 +31,15 @@ DVBErrReturn DVB_OpenBoard(HWND window)
     }
 }
 
+DVBErrReturn DVB_OpenBoardForReading(HWND window)
+{
+    try {
+        return board().open(window, Board::Purpose::Reading);
+    } catch (...) {
+        return DVB_ERR_STORE_UNAVAILABLE;
+    }
+}
+
 DVBErrReturn DVB_CloseBoard(HWND window)
 {
     return board().close(window);

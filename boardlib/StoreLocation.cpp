@@ -213,6 +213,20 @@ StoreLocation::Trust StoreLocation::folderTrust() const
     return trustedFolder(m_folder) ? Trust::Trusted : Trust::Untrusted;
 }
 
+StoreLocation::FolderState StoreLocation::folderState() const
+{
+    struct stat info {};
+    if (::stat(m_folder.c_str(), &info) != 0)
+        return errno == ENOENT ? FolderState::Missing : FolderState::Unusable;
+    return S_ISDIR(info.st_mode) ? FolderState::Present : FolderState::Unusable;
+}
+
+bool StoreLocation::storeIsNotARegularFile() const
+{
+    struct stat info {};
+    return ::stat(m_storePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 StoreLocation::FolderOutcome StoreLocation::createFolder() const
 {
     if (isFolder(m_folder))

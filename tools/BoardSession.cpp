@@ -77,11 +77,15 @@ ExitStatus BoardSession::failed(DVBErrReturn code, std::string_view doing)
     return m_ctx.fail(status, std::string(doing) + ": " + describe(code));
 }
 
-ExitStatus BoardSession::open(Load load)
+ExitStatus BoardSession::open(Load load, Access access)
 {
-    if (DVBErrReturn code = DVB_OpenBoard(nullptr); code != DVB_OK)
-        return failed(code, "cannot open the board");
+    const DVBErrReturn opened = access == Access::Write ? DVB_OpenBoard(nullptr) : DVB_OpenBoardForReading(nullptr);
+    if (opened == DVB_ERR_STORE_UNREADABLE)
+        return m_ctx.fail(ExitStatus::StoreFailed, "cannot open the board: the store is not a regular file (code 10)");
+    if (opened != DVB_OK)
+        return failed(opened, "cannot open the board");
     m_open = true;
+    m_access = access;
     if (load == Load::No)
         return ExitStatus::Ok;
     if (DVBErrReturn code = DVB_LoadDBProgData(); code != DVB_OK)
@@ -178,6 +182,8 @@ ExitStatus BoardSession::save()
 {
     if (m_changeFailed)
         return m_ctx.fail(ExitStatus::Refused, "a change failed; nothing was saved");
+    if (m_access == Access::Read)
+        return m_ctx.fail(ExitStatus::StoreFailed, "internal error: the board was opened for reading only");
     if (DVBErrReturn code = DVB_SaveDBProgData(); code != DVB_OK)
         return failed(code, "cannot save the store");
     return ExitStatus::Ok;

@@ -31,8 +31,13 @@ public:
     // replaceWhole, which needs no old list). ExitStatus::Busy when another
     // program has the board open, ExitStatus::StoreFailed for any other
     // failure; the message is printed.
+    // Access::Read opens the board for reading only
+    // (DVB_OpenBoardForReading): nothing is created, not even the lock file
+    // or the store's folder, and save() is refused. Commands that save pass
+    // Access::Write.
     enum class Load { Yes, No };
-    ExitStatus open(Load load = Load::Yes);
+    enum class Access { Read, Write };
+    ExitStatus open(Load load = Load::Yes, Access access = Access::Read);
 
     // Appends every entry, in channel order, to list, in one call. With
     // Names::Skipped the names stay empty, which spares a string a name
@@ -77,4 +82,5 @@ private:
     const ToolContext& m_ctx;
     bool m_open = false;
     bool m_changeFailed = false;
+    Access m_access = Access::Read;
 };

@@ -65,7 +65,8 @@ ExitStatus ReshapeCommand::run(const ParsedArguments& line, ToolContext& ctx)
     ReshapePlan planned;
     {
         BoardSession session(ctx);
-        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+        if (ExitStatus status = session.open(BoardSession::Load::Yes, BoardSession::Access::Write);
+            status != ExitStatus::Ok)
             return status;
         std::vector<TunProgDataTag> list;
         const bool names = dryRun || plansByName();

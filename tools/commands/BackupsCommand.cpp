@@ -45,7 +45,7 @@ ExitStatus BackupsCommand::run(const ParsedArguments& /*line*/, ToolContext& ctx
 {
     // Only open, not load: the backups matter most when the store no
     // longer loads.
-    const DVBErrReturn opened = DVB_OpenBoard(nullptr);
+    const DVBErrReturn opened = DVB_OpenBoardForReading(nullptr);
     if (opened != DVB_OK)
         return ctx.fail(opened == DVB_ERR_BUSY ? ExitStatus::Busy : ExitStatus::StoreFailed,
             "cannot open the board: " + BoardSession::describe(opened));

@@ -176,7 +176,8 @@ ExitStatus importInput(ChannelInput& input, const ImportPlan& plan, const ToolCo
     // file's entries become the list in one call.
     BoardSession session(ctx);
     const bool replace = plan.mode == ImportMode::Replace;
-    if (ExitStatus status = session.open(replace ? BoardSession::Load::No : BoardSession::Load::Yes);
+    if (ExitStatus status
+        = session.open(replace ? BoardSession::Load::No : BoardSession::Load::Yes, BoardSession::Access::Write);
         status != ExitStatus::Ok)
         return status;
     int before = replace ? 0 : session.count();
