@@ -225,6 +225,46 @@ DVBErrReturn DVB_LoadDBBackup(int number);
 // refused before anything is created beside it.
 DVBErrReturn DVB_OpenBoardForReading(HWND window);
 
+// What the last DVB_SaveDBProgData or DVB_RestoreDBBackup on this open board
+// has to say beyond its code, so that a program can tell its user once. The
+// codes are stable.
+enum DVBSaveNote : std::uint32_t {
+    DVB_NOTE_NONE = 0,             // nothing: the save kept its backup, or backups are off
+    DVB_NOTE_NO_BACKUP = 1,        // DVB_OK, but the store replaced is in no backup
+                                   // (backup numbers have run out, no copy possible)
+    DVB_NOTE_NO_SPACE = 2,         // DVB_ERR_STORE_NOT_WRITTEN: no space left on the
+                                   // store's filesystem (ENOSPC, EDQUOT); removing
+                                   // backups (DVB_PruneDBBackups) frees some
+    DVB_NOTE_BACKUP_REQUIRED = 3,  // DVB_ERR_STORE_NOT_WRITTEN: the store had to
+                                   // be kept as a backup and could not be
+};
+// A restore, and the first save after DVB_ReplaceDBProgData,
+// DVB_LoadDBProgDataFrom or DVB_LoadDBBackup, always keep the store they
+// replace as the newest backup, even with DBDVBX_BACKUPS=0 (as a limit of 1
+// then: that one backup is left, and the next such save replaces it), or
+// save nothing (DVB_NOTE_BACKUP_REQUIRED). Where the filesystem has no hard
+// links, a backup is a copy.
+//
+// *note (may be null) gets the note, DVB_NOTE_NONE before any save; reason
+// a short text ("backup numbers have run out: ..."; "" for none), cut to
+// size - 1 bytes and ended by a NUL; reason may be null with size 0.
+// DVB_ERR_BAD_ARGUMENT: size negative, or reason null with size above 0.
+DVBErrReturn DVB_GetSaveNote(int* note, char* reason, int size);
+// The names of the backups' pattern that are not backups: a file of another
+// user (not root) planted in a shared folder, a link, a folder. They are
+// never listed by DVB_GetNextDBBackup, read, restored or removed; their
+// numbers still count, so one named ~2147483647~ stops every later backup
+// (see DVB_NOTE_NO_BACKUP). The lowest above `after`: *number, and *owner
+// (may be null) its owner's user id. The codes of DVB_GetNextDBBackup.
+DVBErrReturn DVB_GetNextDBForeignBackup(int after, int* number, unsigned* owner);
+// Removes the oldest backups until the newest `keep` remain (foreign names
+// untouched); *removed (may be null) gets how many went. Needs the board
+// opened with DVB_OpenBoard, whose lock keeps saves out meanwhile.
+// DVB_ERR_BAD_ARGUMENT: keep negative. DVB_ERR_STORE_NOT_WRITTEN: the board
+// was opened for reading, or a backup could not be removed (those before it
+// are gone).
+DVBErrReturn DVB_PruneDBBackups(int keep, int* removed);
+
 }  // extern "C"
 
 // The board library's status message, registered by name during the editor's

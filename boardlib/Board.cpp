@@ -82,6 +82,8 @@ DVBErrReturn Board::close(HWND /*window*/) noexcept
         return DVB_ERR_NOT_OPEN;
     m_list.clear();
     m_loadFault = StoreFault{};
+    m_saveNote = SaveNote{};
+    m_keepStore = KeepStore::AsConfigured;
     m_lock.release();
     m_location.reset();
     m_state = State::Closed;
@@ -104,6 +106,7 @@ DVBErrReturn Board::load()
     m_list = std::move(*list);
     m_loadFault = StoreFault{};
     m_state = State::Loaded;
+    m_keepStore = KeepStore::AsConfigured;
     return DVB_OK;
 }
 
@@ -147,6 +150,7 @@ DVBErrReturn Board::loadExisting(const std::string& path)
         return read;
     m_list = std::move(*list);
     m_state = State::Loaded;
+    m_keepStore = KeepStore::Always;  // the list no longer comes from the store
     return DVB_OK;
 }
 
@@ -190,16 +194,95 @@ DVBErrReturn Board::save()
 {
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
-    return writeStore(m_list);
+    const DVBErrReturn written = writeStore(
+        m_list, m_keepStore == KeepStore::Always ? StoreFile::Backup::Required : StoreFile::Backup::AsConfigured);
+    if (written == DVB_OK)
+        m_keepStore = KeepStore::AsConfigured;
+    return written;
 }
 
-DVBErrReturn Board::writeStore(const ProgramList& list)
+DVBErrReturn Board::writeStore(const ProgramList& list, StoreFile::Backup backup)
 {
+    m_saveNote = SaveNote{};
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
     StoreFile file(m_ops, m_backupLimit);
     StoreWriter writer(list);
-    return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+    const StoreFile::WriteOutcome outcome = file.replace(*m_location, writer, backup);
+    switch (file.note()) {
+    case StoreFile::Note::None:
+        break;
+    case StoreFile::Note::NoBackup:
+        m_saveNote = SaveNote{DVB_NOTE_NO_BACKUP, file.reason()};
+        break;
+    case StoreFile::Note::NoSpace:
+        m_saveNote = SaveNote{DVB_NOTE_NO_SPACE, file.reason()};
+        break;
+    case StoreFile::Note::BackupRequired:
+        m_saveNote = SaveNote{DVB_NOTE_BACKUP_REQUIRED, file.reason()};
+        break;
+    }
+    return outcome == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+}
+
+DVBErrReturn Board::saveNote(int* note, char* reason, int size) const noexcept
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (size < 0 || (size > 0 && !reason))
+        return DVB_ERR_BAD_ARGUMENT;
+    if (note)
+        *note = static_cast<int>(m_saveNote.note);
+    copyText(m_saveNote.reason, reason, size);
+    return DVB_OK;
+}
+
+void Board::copyText(const std::string& text, char* target, int size) noexcept
+{
+    if (size <= 0)
+        return;
+    const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    text.copy(target, copied);
+    target[copied] = '\0';
+}
+
+DVBErrReturn Board::nextForeignBackup(int after, int* number, unsigned* owner) const
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (after < 0 || !number)
+        return DVB_ERR_BAD_ARGUMENT;
+    for (const StoreBackups::Foreign& name : StoreBackups(*m_location, m_backupLimit).foreign()) {
+        if (name.number <= after)
+            continue;
+        *number = name.number;
+        if (owner)
+            *owner = static_cast<unsigned>(name.owner);
+        return DVB_OK;
+    }
+    return DVB_ERR_NO_SUCH_BACKUP;
+}
+
+DVBErrReturn Board::prune(int keep, int* removed)
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (keep < 0)
+        return DVB_ERR_BAD_ARGUMENT;
+    if (removed)
+        *removed = 0;
+    if (m_access == Access::ReadOnly)
+        return DVB_ERR_STORE_NOT_WRITTEN;
+    const StoreBackups backups(*m_location, m_backupLimit);
+    const std::vector<int> numbers = backups.numbers();
+    const std::size_t kept = static_cast<std::size_t>(keep);
+    for (std::size_t i = 0; i + kept < numbers.size(); ++i) {
+        if (m_ops.remove(backups.pathOf(numbers[i])) != 0)
+            return DVB_ERR_STORE_NOT_WRITTEN;
+        if (removed)
+            ++*removed;
+    }
+    return DVB_OK;
 }
 
 DVBErrReturn Board::count(int* count, int* highest) const noexcept
@@ -370,6 +453,7 @@ DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, 
     }
     m_list = std::move(*list);
     m_state = State::Loaded;
+    m_keepStore = KeepStore::Always;
     return DVB_OK;
 }
 
@@ -381,11 +465,7 @@ DVBErrReturn Board::storeError(int* line, char* reason, int size) const noexcept
         return DVB_ERR_BAD_ARGUMENT;
     if (line)
         *line = static_cast<int>(std::min<std::size_t>(m_loadFault.line, INT_MAX));
-    if (size > 0) {
-        const std::size_t copied = std::min(m_loadFault.reason.size(), static_cast<std::size_t>(size) - 1);
-        m_loadFault.reason.copy(reason, copied);
-        reason[copied] = '\0';
-    }
+    copyText(m_loadFault.reason, reason, size);
     return DVB_OK;
 }
 
@@ -476,10 +556,11 @@ DVBErrReturn Board::restore(int number)
     std::optional<ProgramList> list;
     if (const DVBErrReturn read = readList(path, list); read != DVB_OK)
         return read;
-    if (const DVBErrReturn written = writeStore(*list); written != DVB_OK)
+    if (const DVBErrReturn written = writeStore(*list, StoreFile::Backup::Required); written != DVB_OK)
         return written;
     m_list = std::move(*list);
     m_state = State::Loaded;
+    m_keepStore = KeepStore::AsConfigured;
     return DVB_OK;
 }
 

@@ -40,6 +40,29 @@ DVBErrReturn DVB_OpenBoardForReading(HWND window)
     }
 }
 
+DVBErrReturn DVB_GetSaveNote(int* note, char* reason, int size)
+{
+    return board().saveNote(note, reason, size);
+}
+
+DVBErrReturn DVB_GetNextDBForeignBackup(int after, int* number, unsigned* owner)
+{
+    try {
+        return board().nextForeignBackup(after, number, owner);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;
+    }
+}
+
+DVBErrReturn DVB_PruneDBBackups(int keep, int* removed)
+{
+    try {
+        return board().prune(keep, removed);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;
+    }
+}
+
 DVBErrReturn DVB_CloseBoard(HWND window)
 {
     return board().close(window);
