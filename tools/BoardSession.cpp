@@ -184,9 +184,34 @@ ExitStatus BoardSession::save()
         return m_ctx.fail(ExitStatus::Refused, "a change failed; nothing was saved");
     if (m_access == Access::Read)
         return m_ctx.fail(ExitStatus::StoreFailed, "internal error: the board was opened for reading only");
-    if (DVBErrReturn code = DVB_SaveDBProgData(); code != DVB_OK)
-        return failed(code, "cannot save the store");
-    return ExitStatus::Ok;
+    return reportSave(m_ctx, DVB_SaveDBProgData(), "cannot save the store");
+}
+
+ExitStatus BoardSession::reportSave(const ToolContext& ctx, DVBErrReturn code, std::string_view doing)
+{
+    int note = DVB_NOTE_NONE;
+    std::array<char, 512> reason{};
+    if (DVB_GetSaveNote(&note, reason.data(), static_cast<int>(reason.size())) != DVB_OK)
+        note = DVB_NOTE_NONE;
+    const std::string why(reason.data());
+    if (code == DVB_OK) {
+        if (note == DVB_NOTE_NO_BACKUP)
+            ctx.warn(why);
+        return ExitStatus::Ok;
+    }
+    const std::string codeText = " (code " + std::to_string(static_cast<unsigned>(code)) + ")";
+    switch (note) {
+    case DVB_NOTE_NO_SPACE:
+        return ctx.fail(ExitStatus::StoreFailed,
+            std::string(doing) + ": " + why + codeText
+                + "; the old store is intact; backups can be removed with 'quorvel-store backups --prune N'");
+    case DVB_NOTE_BACKUP_REQUIRED:
+        return ctx.fail(ExitStatus::StoreFailed, std::string(doing) + ": " + why + codeText + "; nothing was changed");
+    default:
+        break;
+    }
+    return ctx.fail(
+        code == DVB_ERR_BUSY ? ExitStatus::Busy : ExitStatus::StoreFailed, std::string(doing) + ": " + describe(code));
 }
 
 int BoardSession::count() const noexcept

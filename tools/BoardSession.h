@@ -76,6 +76,13 @@ public:
     // open (code 3)".
     static std::string describe(DVBErrReturn code);
 
+    // After a save or restore that returned code (through the board still
+    // open): its note (DVB_GetSaveNote) told once. A store saved without
+    // its backup is a warning and Ok; a full disk names itself with the hint
+    // to prune backups; a backup that had to be made and could not says so.
+    // The failure message starts with doing.
+    static ExitStatus reportSave(const ToolContext& ctx, DVBErrReturn code, std::string_view doing);
+
 private:
     ExitStatus failed(DVBErrReturn code, std::string_view doing);
 
