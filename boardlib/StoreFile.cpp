@@ -184,20 +184,19 @@ FileResult<std::string> StoreFile::keepBackup(const StoreLocation& location, con
     if (path.empty()) {
         why = "backup numbers have run out: a file named "
             + StoreBackups(location, 0).pathOf(StoreBackups::kHighestNumber) + " is in the store's folder";
-    } else if (m_ops.link(location.storePath(), path) == 0) {
-        return path;
-    } else if (!linksUnsupported(errno)) {
-        return FileError::fromErrno(FileError::Step::Hook);
-    } else if (const FileResult<> copied = copyStore(m_ops, location, path); copied) {
-        return path;
     } else {
-        if (copied.error().problem == FileError::Problem::System && noSpace(copied.error().error)) {
-            if (backup == Backup::Required)
-                return copied.error();  // failed() names the full disk
-            why = "no space left on the store's filesystem for a backup";
-        } else {
-            why = "the store's filesystem has no hard links, and a copy could not be made";
-        }
+        if (m_ops.link(location.storePath(), path) == 0)
+            return path;
+        if (!linksUnsupported(errno))
+            return FileError::fromErrno(FileError::Step::Hook);
+        const FileResult<> copied = copyStore(m_ops, location, path);
+        if (copied)
+            return path;
+        const bool full = copied.error().problem == FileError::Problem::System && noSpace(copied.error().error);
+        if (full && backup == Backup::Required)
+            return copied.error();  // failed() names the full disk
+        why = full ? "no space left on the store's filesystem for a backup"
+                   : "the store's filesystem has no hard links, and a copy could not be made";
     }
     m_reason = "the store replaced is in no backup: " + why;
     if (backup == Backup::AsConfigured) {
