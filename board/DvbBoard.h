@@ -155,7 +155,8 @@ DVBErrReturn DVB_SetDBProgDataList(int size, const TunProgDataTag* records, int 
 // Makes the count records the whole list in memory, on an open board,
 // loaded or not: the store is not read (a store the board refuses to load
 // can be replaced this way), and the board is loaded afterwards. The store
-// is untouched until the next save, which keeps the old one as a backup.
+// is untouched until the next save, which keeps the old one as a backup even
+// with backups off (see DVB_GetSaveNote).
 // *replaced (may be null) gets how many entries were replaced: the list's
 // on a loaded board, else the store's entry lines, counted without reading
 // them (0 when there is no store, -1 when it cannot be read).
@@ -196,7 +197,9 @@ DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int
 // DVB_ERR_NO_SUCH_BACKUP: no backup has that number.
 // DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED, DVB_ERR_STORE_TOO_LARGE:
 // the backup cannot be read, as for DVB_LoadDBProgData.
-// DVB_ERR_STORE_NOT_WRITTEN: the store could not be replaced.
+// DVB_ERR_STORE_NOT_WRITTEN: the store could not be replaced, or could not
+// be kept as a backup, which a restore always makes (see DVB_GetSaveNote).
+// A file of another user named as a backup is DVB_ERR_NO_SUCH_BACKUP.
 DVBErrReturn DVB_RestoreDBBackup(int number);
 
 // Replaces the list in memory with the one in the store-format file at path
