@@ -80,10 +80,8 @@ ExitStatus BoardSession::failed(DVBErrReturn code, std::string_view doing)
 ExitStatus BoardSession::open(Load load, Access access)
 {
     const DVBErrReturn opened = access == Access::Write ? DVB_OpenBoard(nullptr) : DVB_OpenBoardForReading(nullptr);
-    if (opened == DVB_ERR_STORE_UNREADABLE)
-        return m_ctx.fail(ExitStatus::StoreFailed, "cannot open the board: the store is not a regular file (code 10)");
     if (opened != DVB_OK)
-        return failed(opened, "cannot open the board");
+        return reportOpen(m_ctx, opened);
     m_open = true;
     m_access = access;
     if (load == Load::No)
@@ -185,6 +183,14 @@ ExitStatus BoardSession::save()
     if (m_access == Access::Read)
         return m_ctx.fail(ExitStatus::StoreFailed, "internal error: the board was opened for reading only");
     return reportSave(m_ctx, DVB_SaveDBProgData(), "cannot save the store");
+}
+
+ExitStatus BoardSession::reportOpen(const ToolContext& ctx, DVBErrReturn code)
+{
+    // Only an open finds the store path naming a device, FIFO or folder.
+    const std::string why
+        = code == DVB_ERR_STORE_UNREADABLE ? "the store is not a regular file (code 10)" : describe(code);
+    return ctx.fail(code == DVB_ERR_BUSY ? ExitStatus::Busy : ExitStatus::StoreFailed, "cannot open the board: " + why);
 }
 
 ExitStatus BoardSession::reportSave(const ToolContext& ctx, DVBErrReturn code, std::string_view doing)

@@ -82,6 +82,9 @@ public:
     // to prune backups; a backup that had to be made and could not says so.
     // The failure message starts with doing.
     static ExitStatus reportSave(const ToolContext& ctx, DVBErrReturn code, std::string_view doing);
+    // A failed DVB_OpenBoard or DVB_OpenBoardForReading told: "cannot open
+    // the board: ...", ExitStatus::Busy for code 3, else StoreFailed.
+    static ExitStatus reportOpen(const ToolContext& ctx, DVBErrReturn code);
 
 private:
     ExitStatus failed(DVBErrReturn code, std::string_view doing);

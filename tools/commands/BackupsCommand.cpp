@@ -144,8 +144,7 @@ ExitStatus BackupsCommand::run(const ParsedArguments& line, ToolContext& ctx)
     const bool removing = keep && !dryRun;
     const DVBErrReturn opened = removing ? DVB_OpenBoard(nullptr) : DVB_OpenBoardForReading(nullptr);
     if (opened != DVB_OK)
-        return ctx.fail(opened == DVB_ERR_BUSY ? ExitStatus::Busy : ExitStatus::StoreFailed,
-            "cannot open the board: " + BoardSession::describe(opened));
+        return BoardSession::reportOpen(ctx, opened);
     if (!keep)
         return list(ctx);
     return prune(static_cast<int>(*keep), dryRun, ctx);

@@ -41,8 +41,7 @@ ExitStatus RestoreCommand::run(const ParsedArguments& line, ToolContext& ctx)
 
     const DVBErrReturn opened = DVB_OpenBoard(nullptr);
     if (opened != DVB_OK)
-        return ctx.fail(opened == DVB_ERR_BUSY ? ExitStatus::Busy : ExitStatus::StoreFailed,
-            "cannot open the board: " + BoardSession::describe(opened));
+        return BoardSession::reportOpen(ctx, opened);
     const DVBErrReturn code = DVB_RestoreDBBackup(*number);
     const std::string which = "backup " + std::to_string(*number);
     int count = 0;
