@@ -9,7 +9,10 @@
 #include "boardlib/StoreLocation.h"
 #include "platform/sys/PosixFileOps.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -181,6 +184,50 @@ TEST_F(StoreBackupKeepingTest, AFullDiskOrQuotaIsNamed)
         EXPECT_EQ(readFile(storePath()), "old\n");
         EXPECT_EQ(listFolder(folder()), std::set<std::string>{"programs.tsv"});
     }
+}
+
+TEST_F(StoreBackupKeepingTest, TheBoardKeepsItsLastSavesNoteForTheCaller)
+{
+    std::array<char, 256> reason{};
+    int note = -1;
+    EXPECT_EQ(DVB_GetSaveNote(&note, reason.data(), static_cast<int>(reason.size())), DVB_ERR_NOT_OPEN);
+    openAndLoad();
+    setAll({makeRecord(1, "One")});
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);  // the first store: nothing to keep
+    ASSERT_EQ(DVB_GetSaveNote(&note, reason.data(), static_cast<int>(reason.size())), DVB_OK);
+    EXPECT_EQ(note, DVB_NOTE_NONE);
+    EXPECT_STREQ(reason.data(), "");
+    EXPECT_EQ(DVB_GetSaveNote(nullptr, nullptr, -1), DVB_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(DVB_GetSaveNote(nullptr, nullptr, 1), DVB_ERR_BAD_ARGUMENT);
+
+    writeFile(backup(2147483647), "planted\n");
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
+    ASSERT_EQ(DVB_GetSaveNote(&note, reason.data(), 20), DVB_OK);
+    EXPECT_EQ(note, DVB_NOTE_NO_BACKUP);
+    EXPECT_STREQ(reason.data(), "the store replaced ");  // cut to fit: 19 bytes and the NUL
+
+    // A list replaced whole must keep the store, backups off or not.
+    ASSERT_EQ(DVB_CloseBoard(nullptr), DVB_OK);
+    ::setenv("DBDVBX_BACKUPS", "0", 1);
+    ASSERT_EQ(DVB_OpenBoard(nullptr), DVB_OK);
+    const TunProgDataTag record = makeRecord(2, "Two");
+    ASSERT_EQ(DVB_ReplaceDBProgData(kTunProgDataSize, &record, 1, nullptr), DVB_OK);
+    const std::string store = readFile(storePath());
+    EXPECT_EQ(DVB_SaveDBProgData(), DVB_ERR_STORE_NOT_WRITTEN);
+    ASSERT_EQ(DVB_GetSaveNote(&note, nullptr, 0), DVB_OK);
+    EXPECT_EQ(note, DVB_NOTE_BACKUP_REQUIRED);
+    EXPECT_EQ(readFile(storePath()), store);
+
+    ASSERT_EQ(std::remove(backup(2147483647).c_str()), 0);
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
+    ASSERT_EQ(DVB_GetSaveNote(&note, nullptr, 0), DVB_OK);
+    EXPECT_EQ(note, DVB_NOTE_NONE);
+    EXPECT_EQ(listFolder(folder()), (std::set<std::string>{"programs.tsv", "programs.tsv.lock", "programs.tsv.~1~"}));
+    EXPECT_EQ(readFile(backup(1)), store);
+    // Then the store is the list again: backups off means none.
+    ASSERT_EQ(DVB_SaveDBProgData(), DVB_OK);
+    EXPECT_EQ(listFolder(folder()), (std::set<std::string>{"programs.tsv", "programs.tsv.lock", "programs.tsv.~1~"}));
+    EXPECT_EQ(readFile(backup(1)), store);
 }
 
 }  // namespace
