@@ -1,4 +1,4 @@
-// The commands that only read the store create nothing: no folder, no lock
+// The commands that only read the store (and dry runs) create nothing: no folder, no lock
 // file, no store, wherever DBDVBX_STORE points; a store that is missing reads
 // as the empty list, one that is not a regular file is reported.
 
@@ -41,6 +41,7 @@ const ReadingCommand kReadingCommands[] = {
     {{"backups"}, true},
     {{"diff", "store"}, true},
     {{"export", "--format", "vdr", "-o", "out.conf"}, true},
+    {{"sort", "--by", "name", "--dry-run"}, true},
 };
 
 struct StoreRow {
