@@ -16,6 +16,12 @@ public:
     using ToolTest::writeStore;
 
 protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        writeFile(path("one.conf"), "ZDF:11953:HC34M2S0:S19.2E:27500:110=2:120=deu@3:130:0:28006:1:1079:0\n");
+    }
+
     // Every name under folder(), the test's own files of run() aside.
     std::set<std::string> namesUnderFolder() const
     {
@@ -42,6 +48,7 @@ const ReadingCommand kReadingCommands[] = {
     {{"diff", "store"}, true},
     {{"export", "--format", "vdr", "-o", "out.conf"}, true},
     {{"sort", "--by", "name", "--dry-run"}, true},
+    {{"import", "--dry-run", "--replace", "one.conf"}, true},
 };
 
 struct StoreRow {
