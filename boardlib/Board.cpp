@@ -11,36 +11,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <span>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
-
-DVBErrReturn Board::locate(StoreLocation& location, Purpose purpose)
-{
-    if (purpose == Purpose::Writing) {
-        if (location.createFolder() != StoreLocation::FolderOutcome::Ready)
-            return DVB_ERR_STORE_UNAVAILABLE;
-    } else {
-        switch (location.folderState()) {
-        case StoreLocation::FolderState::Present:
-            break;
-        case StoreLocation::FolderState::Missing:
-            return DVB_OK;  // no store, no lock: the empty list, and nothing made
-        case StoreLocation::FolderState::Unusable:
-            return DVB_ERR_STORE_UNAVAILABLE;
-        }
-    }
-    if (location.resolveLinks() != StoreLocation::LinkOutcome::Resolved
-        || location.folderTrust() != StoreLocation::Trust::Trusted)
-        return DVB_ERR_STORE_UNAVAILABLE;
-    // Refused before the lock file is made beside it: /dev/null.lock is
-    // nobody's to create.
-    if (location.storeIsNotARegularFile())
-        return DVB_ERR_STORE_UNREADABLE;
-    return DVB_OK;
-}
 
 DVBErrReturn Board::open(HWND /*window*/, Purpose purpose)
 {
@@ -49,8 +23,14 @@ DVBErrReturn Board::open(HWND /*window*/, Purpose purpose)
     std::optional<StoreLocation> location = StoreLocation::fromEnvironment();
     if (!location)
         return DVB_ERR_STORE_UNAVAILABLE;
-    if (const DVBErrReturn located = locate(*location, purpose); located != DVB_OK)
-        return located;
+    switch (location->settle(purpose == Purpose::Writing ? StoreLocation::Use::Writing : StoreLocation::Use::Reading)) {
+    case StoreLocation::Settled::Ready:
+        break;
+    case StoreLocation::Settled::Unavailable:
+        return DVB_ERR_STORE_UNAVAILABLE;
+    case StoreLocation::Settled::NotARegularFile:
+        return DVB_ERR_STORE_UNREADABLE;
+    }
     const BoardLock::Outcome locked = purpose == Purpose::Writing ? m_lock.acquire(location->lockPath())
                                                                   : m_lock.acquireShared(location->lockPath());
     switch (locked) {
@@ -273,16 +253,11 @@ DVBErrReturn Board::prune(int keep, int* removed)
         *removed = 0;
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;
-    const StoreBackups backups(*m_location, m_backupLimit);
-    const std::vector<int> numbers = backups.numbers();
-    const std::size_t kept = static_cast<std::size_t>(keep);
-    for (std::size_t i = 0; i + kept < numbers.size(); ++i) {
-        if (m_ops.remove(backups.pathOf(numbers[i])) != 0)
-            return DVB_ERR_STORE_NOT_WRITTEN;
-        if (removed)
-            ++*removed;
-    }
-    return DVB_OK;
+    int gone = 0;
+    const bool done = StoreBackups(*m_location, m_backupLimit).removeOldest(m_ops, keep, gone);
+    if (removed)
+        *removed = gone;
+    return done ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
 }
 
 DVBErrReturn Board::count(int* count, int* highest) const noexcept
@@ -406,27 +381,6 @@ DVBErrReturn Board::setMany(int size, const TunProgDataTag* records, int count)
     return DVB_OK;
 }
 
-namespace {
-
-// Counts the lines of a store without reading them.
-class LineCounter final : public StoreFile::Sink {
-public:
-    bool take(std::string_view piece) override
-    {
-        for (const char* p = piece.data(); (p = static_cast<const char*>(std::memchr(
-                                                p, '\n', static_cast<std::size_t>(piece.data() + piece.size() - p))));
-             ++p)
-            ++m_lines;
-        return true;
-    }
-    long long lines() const noexcept { return m_lines; }
-
-private:
-    long long m_lines = 0;
-};
-
-}  // namespace
-
 DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, int* replaced)
 {
     if (m_state == State::Closed)
@@ -437,19 +391,7 @@ DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, 
     if (replaced && m_state == State::Loaded) {
         *replaced = static_cast<int>(m_list.size());
     } else if (replaced) {
-        LineCounter counter;
-        switch (StoreFile::read(m_location->storePath(), counter)) {
-        case StoreFile::ReadOutcome::Read:
-            *replaced = static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
-            break;
-        case StoreFile::ReadOutcome::Missing:
-        case StoreFile::ReadOutcome::Empty:
-            *replaced = 0;
-            break;
-        default:
-            *replaced = -1;
-            break;
-        }
+        *replaced = StoreFile::countEntryLines(m_location->storePath());
     }
     m_list = std::move(*list);
     m_state = State::Loaded;

@@ -159,9 +159,6 @@ private:
     DVBErrReturn writeStore(const ProgramList& list, StoreFile::Backup backup);
     // Copies text into target (size bytes, cut to fit, NUL-ended when size > 0).
     static void copyText(const std::string& text, char* target, int size) noexcept;
-    // The store's folder and path for open: made (Writing) or only looked
-    // at (Reading), links resolved, trust and the store's kind checked.
-    static DVBErrReturn locate(StoreLocation& location, Purpose purpose);
     // Makes the list at path (which must exist) the list in memory.
     DVBErrReturn loadExisting(const std::string& path);
 

@@ -115,3 +115,16 @@ std::vector<std::string> StoreBackups::dueForRemoval() const
         paths.push_back(pathOf(present[i]));
     return paths;
 }
+
+bool StoreBackups::removeOldest(FileOps& ops, int keep, int& removed) const
+{
+    removed = 0;
+    const std::vector<int> present = numbers();
+    const auto kept = static_cast<std::size_t>(std::max(keep, 0));
+    for (std::size_t i = 0; i + kept < present.size(); ++i) {
+        if (ops.remove(pathOf(present[i])) != 0)
+            return false;
+        ++removed;
+    }
+    return true;
+}

@@ -16,6 +16,7 @@
 // ones are left alone). Unset, empty or any other value: 10.
 
 #include "boardlib/StoreLocation.h"
+#include "platform/sys/FileOps.h"
 
 #include <climits>
 #include <sys/types.h>
@@ -59,6 +60,11 @@ public:
     // that `limit` remain; none when the limit is 0 (backups are off, not to
     // be cleared). Throws std::bad_alloc.
     std::vector<std::string> dueForRemoval() const;
+
+    // Removes our oldest backups until `keep` remain; removed counts them.
+    // False when one cannot be removed (those before it are gone). Throws
+    // std::bad_alloc before removing anything.
+    bool removeOldest(FileOps& ops, int keep, int& removed) const;
 
 private:
     enum class Kinds { Ours, Foreign, Any };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -89,7 +90,38 @@ FileResult<> copyStore(FileOps& ops, const StoreLocation& location, const std::s
     return {};
 }
 
+// Counts the lines of a store without reading them.
+class LineCounter final : public StoreFile::Sink {
+public:
+    bool take(std::string_view piece) override
+    {
+        for (const char* p = piece.data(); (p = static_cast<const char*>(std::memchr(
+                                                p, '\n', static_cast<std::size_t>(piece.data() + piece.size() - p))));
+             ++p)
+            ++m_lines;
+        return true;
+    }
+    long long lines() const noexcept { return m_lines; }
+
+private:
+    long long m_lines = 0;
+};
+
 }  // namespace
+
+int StoreFile::countEntryLines(const std::string& path)
+{
+    LineCounter counter;
+    switch (read(path, counter)) {
+    case ReadOutcome::Read:
+        return static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
+    case ReadOutcome::Missing:
+    case ReadOutcome::Empty:
+        return 0;
+    default:
+        return -1;
+    }
+}
 
 UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome, std::size_t& size)
 {

@@ -118,6 +118,10 @@ public:
     // Feeds the file at path to sink. Throws std::bad_alloc (from its buffer
     // or from sink), having fed sink a part of the file or nothing.
     static ReadOutcome read(const std::string& path, Sink& sink);
+    // The entry lines of the store at path (its lines but the header row),
+    // counted without parsing them: 0 when there is no file or it is empty,
+    // -1 when it cannot be read. Throws std::bad_alloc.
+    static int countEntryLines(const std::string& path);
     // Makes the text that source produces the store's whole content, or
     // leaves the store as it was.
     // Throws std::bad_alloc before touching the filesystem only.

@@ -243,3 +243,23 @@ StoreLocation::FolderOutcome StoreLocation::createFolder() const
     }
     return FolderOutcome::Ready;
 }
+
+StoreLocation::Settled StoreLocation::settle(Use use)
+{
+    if (use == Use::Writing) {
+        if (createFolder() != FolderOutcome::Ready)
+            return Settled::Unavailable;
+    } else {
+        switch (folderState()) {
+        case FolderState::Present:
+            break;
+        case FolderState::Missing:
+            return Settled::Ready;
+        case FolderState::Unusable:
+            return Settled::Unavailable;
+        }
+    }
+    if (resolveLinks() != LinkOutcome::Resolved || folderTrust() != Trust::Trusted)
+        return Settled::Unavailable;
+    return storeIsNotARegularFile() ? Settled::NotARegularFile : Settled::Ready;
+}
