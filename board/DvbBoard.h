@@ -66,6 +66,8 @@ extern "C" {
 // DVB_ERR_STORE_UNAVAILABLE: no store path, or its folder or lock cannot be
 // set up (a regular file in the folder's path, a folder others may write, a
 // link or FIFO at the lock path, for some).
+// DVB_ERR_STORE_UNREADABLE: the store path names something other than a
+// regular file (a device, a FIFO, a folder); nothing is created then.
 // On a read-only filesystem the board opens without creating the lock file,
 // and every save fails with DVB_ERR_STORE_NOT_WRITTEN.
 DVBErrReturn DVB_OpenBoard(HWND window);
@@ -153,7 +155,8 @@ DVBErrReturn DVB_SetDBProgDataList(int size, const TunProgDataTag* records, int 
 // Makes the count records the whole list in memory, on an open board,
 // loaded or not: the store is not read (a store the board refuses to load
 // can be replaced this way), and the board is loaded afterwards. The store
-// is untouched until the next save, which keeps the old one as a backup.
+// is untouched until the next save, which keeps the old one as a backup even
+// with backups off (see DVB_GetSaveNote).
 // *replaced (may be null) gets how many entries were replaced: the list's
 // on a loaded board, else the store's entry lines, counted without reading
 // them (0 when there is no store, -1 when it cannot be read).
@@ -194,7 +197,9 @@ DVBErrReturn DVB_GetNextDBBackup(int after, int* number, long long* savedAt, int
 // DVB_ERR_NO_SUCH_BACKUP: no backup has that number.
 // DVB_ERR_STORE_UNREADABLE, DVB_ERR_STORE_MALFORMED, DVB_ERR_STORE_TOO_LARGE:
 // the backup cannot be read, as for DVB_LoadDBProgData.
-// DVB_ERR_STORE_NOT_WRITTEN: the store could not be replaced.
+// DVB_ERR_STORE_NOT_WRITTEN: the store could not be replaced, or could not
+// be kept as a backup, which a restore always makes (see DVB_GetSaveNote).
+// A file of another user named as a backup is DVB_ERR_NO_SUCH_BACKUP.
 DVBErrReturn DVB_RestoreDBBackup(int number);
 
 // Replaces the list in memory with the one in the store-format file at path
@@ -210,6 +215,58 @@ DVBErrReturn DVB_LoadDBProgDataFrom(const char* path);
 // list in memory, read as DVB_RestoreDBBackup reads it, nothing saved.
 // DVB_ERR_NO_SUCH_BACKUP: no backup has that number.
 DVBErrReturn DVB_LoadDBBackup(int number);
+
+// Opens the board for a program that only reads the store (a listing, an
+// export): as DVB_OpenBoard, but nothing is created or removed, neither the
+// store's folder, nor the lock file, nor a killed save's leftovers. A store
+// whose folder does not exist loads as the empty list. An existing lock file
+// is locked shared: DVB_ERR_BUSY while a program has the board open through
+// DVB_OpenBoard. Every call that would write (save, restore, prune) fails
+// with DVB_ERR_STORE_NOT_WRITTEN and changes nothing.
+// DVB_ERR_STORE_UNREADABLE (here and from DVB_OpenBoard): the store path
+// names something other than a regular file (a device, a FIFO, a folder),
+// refused before anything is created beside it.
+DVBErrReturn DVB_OpenBoardForReading(HWND window);
+
+// What the last DVB_SaveDBProgData or DVB_RestoreDBBackup on this open board
+// has to say beyond its code, so that a program can tell its user once. The
+// codes are stable.
+enum DVBSaveNote : std::uint32_t {
+    DVB_NOTE_NONE = 0,             // nothing: the save kept its backup, or backups are off
+    DVB_NOTE_NO_BACKUP = 1,        // DVB_OK, but the store replaced is in no backup
+                                   // (backup numbers have run out, no copy possible)
+    DVB_NOTE_NO_SPACE = 2,         // DVB_ERR_STORE_NOT_WRITTEN: no space left on the
+                                   // store's filesystem (ENOSPC, EDQUOT); removing
+                                   // backups (DVB_PruneDBBackups) frees some
+    DVB_NOTE_BACKUP_REQUIRED = 3,  // DVB_ERR_STORE_NOT_WRITTEN: the store had to
+                                   // be kept as a backup and could not be
+};
+// A restore, and the first save after DVB_ReplaceDBProgData,
+// DVB_LoadDBProgDataFrom or DVB_LoadDBBackup, always keep the store they
+// replace as the newest backup, even with DBDVBX_BACKUPS=0 (as a limit of 1
+// then: that one backup is left, and the next such save replaces it), or
+// save nothing (DVB_NOTE_BACKUP_REQUIRED). Where the filesystem has no hard
+// links, a backup is a copy.
+//
+// *note (may be null) gets the note, DVB_NOTE_NONE before any save; reason
+// a short text ("backup numbers have run out: ..."; "" for none), cut to
+// size - 1 bytes and ended by a NUL; reason may be null with size 0.
+// DVB_ERR_BAD_ARGUMENT: size negative, or reason null with size above 0.
+DVBErrReturn DVB_GetSaveNote(int* note, char* reason, int size);
+// The names of the backups' pattern that are not backups: a file of another
+// user (not root) planted in a shared folder, a link, a folder. They are
+// never listed by DVB_GetNextDBBackup, read, restored or removed; their
+// numbers still count, so one named ~2147483647~ stops every later backup
+// (see DVB_NOTE_NO_BACKUP). The lowest above `after`: *number, and *owner
+// (may be null) its owner's user id. The codes of DVB_GetNextDBBackup.
+DVBErrReturn DVB_GetNextDBForeignBackup(int after, int* number, unsigned* owner);
+// Removes the oldest backups until the newest `keep` remain (foreign names
+// untouched); *removed (may be null) gets how many went. Needs the board
+// opened with DVB_OpenBoard, whose lock keeps saves out meanwhile.
+// DVB_ERR_BAD_ARGUMENT: keep negative. DVB_ERR_STORE_NOT_WRITTEN: the board
+// was opened for reading, or a backup could not be removed (those before it
+// are gone).
+DVBErrReturn DVB_PruneDBBackups(int keep, int* removed);
 
 }  // extern "C"
 

@@ -11,22 +11,29 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <span>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
 
-DVBErrReturn Board::open(HWND /*window*/)
+DVBErrReturn Board::open(HWND /*window*/, Purpose purpose)
 {
     if (m_state != State::Closed)
         return DVB_ERR_ALREADY_OPEN;
     std::optional<StoreLocation> location = StoreLocation::fromEnvironment();
-    if (!location || location->createFolder() != StoreLocation::FolderOutcome::Ready
-        || location->resolveLinks() != StoreLocation::LinkOutcome::Resolved
-        || location->folderTrust() != StoreLocation::Trust::Trusted)
+    if (!location)
         return DVB_ERR_STORE_UNAVAILABLE;
-    switch (m_lock.acquire(location->lockPath())) {
+    switch (location->settle(purpose == Purpose::Writing ? StoreLocation::Use::Writing : StoreLocation::Use::Reading)) {
+    case StoreLocation::Settled::Ready:
+        break;
+    case StoreLocation::Settled::Unavailable:
+        return DVB_ERR_STORE_UNAVAILABLE;
+    case StoreLocation::Settled::NotARegularFile:
+        return DVB_ERR_STORE_UNREADABLE;
+    }
+    const BoardLock::Outcome locked = purpose == Purpose::Writing ? m_lock.acquire(location->lockPath())
+                                                                  : m_lock.acquireShared(location->lockPath());
+    switch (locked) {
     case BoardLock::Outcome::Locked:
         m_access = Access::ReadWrite;
         break;
@@ -55,6 +62,8 @@ DVBErrReturn Board::close(HWND /*window*/) noexcept
         return DVB_ERR_NOT_OPEN;
     m_list.clear();
     m_loadFault = StoreFault{};
+    m_saveNote = SaveNote{};
+    m_keepStore = KeepStore::AsConfigured;
     m_lock.release();
     m_location.reset();
     m_state = State::Closed;
@@ -77,6 +86,7 @@ DVBErrReturn Board::load()
     m_list = std::move(*list);
     m_loadFault = StoreFault{};
     m_state = State::Loaded;
+    m_keepStore = KeepStore::AsConfigured;
     return DVB_OK;
 }
 
@@ -120,6 +130,7 @@ DVBErrReturn Board::loadExisting(const std::string& path)
         return read;
     m_list = std::move(*list);
     m_state = State::Loaded;
+    m_keepStore = KeepStore::Always;  // the list no longer comes from the store
     return DVB_OK;
 }
 
@@ -163,16 +174,90 @@ DVBErrReturn Board::save()
 {
     if (const DVBErrReturn state = checkLoaded(); state != DVB_OK)
         return state;
-    return writeStore(m_list);
+    const DVBErrReturn written = writeStore(
+        m_list, m_keepStore == KeepStore::Always ? StoreFile::Backup::Required : StoreFile::Backup::AsConfigured);
+    if (written == DVB_OK)
+        m_keepStore = KeepStore::AsConfigured;
+    return written;
 }
 
-DVBErrReturn Board::writeStore(const ProgramList& list)
+DVBErrReturn Board::writeStore(const ProgramList& list, StoreFile::Backup backup)
 {
+    m_saveNote = SaveNote{};
     if (m_access == Access::ReadOnly)
         return DVB_ERR_STORE_NOT_WRITTEN;  // nothing could be written there
     StoreFile file(m_ops, m_backupLimit);
     StoreWriter writer(list);
-    return file.replace(*m_location, writer) == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+    const StoreFile::WriteOutcome outcome = file.replace(*m_location, writer, backup);
+    switch (file.note()) {
+    case StoreFile::Note::None:
+        break;
+    case StoreFile::Note::NoBackup:
+        m_saveNote = SaveNote{DVB_NOTE_NO_BACKUP, file.reason()};
+        break;
+    case StoreFile::Note::NoSpace:
+        m_saveNote = SaveNote{DVB_NOTE_NO_SPACE, file.reason()};
+        break;
+    case StoreFile::Note::BackupRequired:
+        m_saveNote = SaveNote{DVB_NOTE_BACKUP_REQUIRED, file.reason()};
+        break;
+    }
+    return outcome == StoreFile::WriteOutcome::Written ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
+}
+
+DVBErrReturn Board::saveNote(int* note, char* reason, int size) const noexcept
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (size < 0 || (size > 0 && !reason))
+        return DVB_ERR_BAD_ARGUMENT;
+    if (note)
+        *note = static_cast<int>(m_saveNote.note);
+    copyText(m_saveNote.reason, reason, size);
+    return DVB_OK;
+}
+
+void Board::copyText(const std::string& text, char* target, int size) noexcept
+{
+    if (size <= 0)
+        return;
+    const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    text.copy(target, copied);
+    target[copied] = '\0';
+}
+
+DVBErrReturn Board::nextForeignBackup(int after, int* number, unsigned* owner) const
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (after < 0 || !number)
+        return DVB_ERR_BAD_ARGUMENT;
+    for (const StoreBackups::Foreign& name : StoreBackups(*m_location, m_backupLimit).foreign()) {
+        if (name.number <= after)
+            continue;
+        *number = name.number;
+        if (owner)
+            *owner = static_cast<unsigned>(name.owner);
+        return DVB_OK;
+    }
+    return DVB_ERR_NO_SUCH_BACKUP;
+}
+
+DVBErrReturn Board::prune(int keep, int* removed)
+{
+    if (m_state == State::Closed)
+        return DVB_ERR_NOT_OPEN;
+    if (keep < 0)
+        return DVB_ERR_BAD_ARGUMENT;
+    if (removed)
+        *removed = 0;
+    if (m_access == Access::ReadOnly)
+        return DVB_ERR_STORE_NOT_WRITTEN;
+    int gone = 0;
+    const bool done = StoreBackups(*m_location, m_backupLimit).removeOldest(m_ops, keep, gone);
+    if (removed)
+        *removed = gone;
+    return done ? DVB_OK : DVB_ERR_STORE_NOT_WRITTEN;
 }
 
 DVBErrReturn Board::count(int* count, int* highest) const noexcept
@@ -296,27 +381,6 @@ DVBErrReturn Board::setMany(int size, const TunProgDataTag* records, int count)
     return DVB_OK;
 }
 
-namespace {
-
-// Counts the lines of a store without reading them.
-class LineCounter final : public StoreFile::Sink {
-public:
-    bool take(std::string_view piece) override
-    {
-        for (const char* p = piece.data(); (p = static_cast<const char*>(std::memchr(
-                                                p, '\n', static_cast<std::size_t>(piece.data() + piece.size() - p))));
-             ++p)
-            ++m_lines;
-        return true;
-    }
-    long long lines() const noexcept { return m_lines; }
-
-private:
-    long long m_lines = 0;
-};
-
-}  // namespace
-
 DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, int* replaced)
 {
     if (m_state == State::Closed)
@@ -327,22 +391,11 @@ DVBErrReturn Board::replace(int size, const TunProgDataTag* records, int count, 
     if (replaced && m_state == State::Loaded) {
         *replaced = static_cast<int>(m_list.size());
     } else if (replaced) {
-        LineCounter counter;
-        switch (StoreFile::read(m_location->storePath(), counter)) {
-        case StoreFile::ReadOutcome::Read:
-            *replaced = static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
-            break;
-        case StoreFile::ReadOutcome::Missing:
-        case StoreFile::ReadOutcome::Empty:
-            *replaced = 0;
-            break;
-        default:
-            *replaced = -1;
-            break;
-        }
+        *replaced = StoreFile::countEntryLines(m_location->storePath());
     }
     m_list = std::move(*list);
     m_state = State::Loaded;
+    m_keepStore = KeepStore::Always;
     return DVB_OK;
 }
 
@@ -354,11 +407,7 @@ DVBErrReturn Board::storeError(int* line, char* reason, int size) const noexcept
         return DVB_ERR_BAD_ARGUMENT;
     if (line)
         *line = static_cast<int>(std::min<std::size_t>(m_loadFault.line, INT_MAX));
-    if (size > 0) {
-        const std::size_t copied = std::min(m_loadFault.reason.size(), static_cast<std::size_t>(size) - 1);
-        m_loadFault.reason.copy(reason, copied);
-        reason[copied] = '\0';
-    }
+    copyText(m_loadFault.reason, reason, size);
     return DVB_OK;
 }
 
@@ -449,10 +498,11 @@ DVBErrReturn Board::restore(int number)
     std::optional<ProgramList> list;
     if (const DVBErrReturn read = readList(path, list); read != DVB_OK)
         return read;
-    if (const DVBErrReturn written = writeStore(*list); written != DVB_OK)
+    if (const DVBErrReturn written = writeStore(*list, StoreFile::Backup::Required); written != DVB_OK)
         return written;
     m_list = std::move(*list);
     m_state = State::Loaded;
+    m_keepStore = KeepStore::AsConfigured;
     return DVB_OK;
 }
 

@@ -12,6 +12,7 @@
 #include "board/DvbBoard.h"
 #include "boardlib/BoardLock.h"
 #include "boardlib/ProgramList.h"
+#include "boardlib/StoreFile.h"
 #include "boardlib/StoreLocation.h"
 #include "platform/sys/FileOps.h"
 
@@ -33,7 +34,13 @@ public:
     // DVB_ERR_BUSY when another process holds the lock,
     // DVB_ERR_STORE_UNAVAILABLE when the location, folder, its trust or the
     // lock fails.
-    DVBErrReturn open(HWND window);
+    // Purpose::Reading creates nothing (see DVB_OpenBoardForReading): no
+    // folder, no lock file, no leftover removed; a missing folder is a
+    // missing store, the lock is shared, and the board is read-only. Either
+    // way a store path naming something other than a regular file is
+    // DVB_ERR_STORE_UNREADABLE before the lock file is made.
+    enum class Purpose { Writing, Reading };
+    DVBErrReturn open(HWND window, Purpose purpose = Purpose::Writing);
     // Discards the list and releases the lock. Any window handle is accepted,
     // not only the one passed to open, so the board can always be closed.
     DVBErrReturn close(HWND window) noexcept;
@@ -107,6 +114,17 @@ public:
     // DVB_ERR_STORE_NOT_WRITTEN; on failure the list, the state and the
     // store stay as they were.
     DVBErrReturn restore(int number);
+    // What the last save or restore on this open board has to say beyond
+    // its code (see DVB_GetSaveNote); reason is copied as storeError does.
+    DVBErrReturn saveNote(int* note, char* reason, int size) const noexcept;
+    // The name of the backups' pattern with the lowest number above `after`
+    // that is not a backup of ours (see StoreBackups::foreign), and its
+    // owner. Open or loaded; the codes of nextBackup.
+    DVBErrReturn nextForeignBackup(int after, int* number, unsigned* owner) const;
+    // Removes our oldest backups until `keep` remain. DVB_ERR_BAD_ARGUMENT
+    // for a negative keep; DVB_ERR_STORE_NOT_WRITTEN on a read-only board or
+    // when a backup cannot be removed (the older ones are gone then).
+    DVBErrReturn prune(int keep, int* removed);
 
 private:
     enum class State { Closed, Open, Loaded };
@@ -138,7 +156,9 @@ private:
     // Writes list as the store, the old one backed up first; shared by save
     // and restore. DVB_ERR_STORE_NOT_WRITTEN on a read-only board or when
     // the write fails (the old store is intact then).
-    DVBErrReturn writeStore(const ProgramList& list);
+    DVBErrReturn writeStore(const ProgramList& list, StoreFile::Backup backup);
+    // Copies text into target (size bytes, cut to fit, NUL-ended when size > 0).
+    static void copyText(const std::string& text, char* target, int size) noexcept;
     // Makes the list at path (which must exist) the list in memory.
     DVBErrReturn loadExisting(const std::string& path);
 
@@ -150,4 +170,14 @@ private:
     BoardLock m_lock;
     ProgramList m_list;
     StoreFault m_loadFault;  // of the last load, if it failed
+    struct SaveNote {
+        DVBSaveNote note = DVB_NOTE_NONE;
+        std::string reason;
+    };
+    SaveNote m_saveNote;  // of the last save or restore
+    // Always once the list in memory no longer comes from the store (a
+    // replace, a load from a file or a backup): the next save keeps the
+    // store as a backup even with backups off, or saves nothing.
+    enum class KeepStore { AsConfigured, Always };
+    KeepStore m_keepStore = KeepStore::AsConfigured;
 };

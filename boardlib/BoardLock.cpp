@@ -39,6 +39,25 @@ BoardLock::Outcome BoardLock::acquire(const std::string& lockPath) noexcept
     return success;
 }
 
+BoardLock::Outcome BoardLock::acquireShared(const std::string& lockPath) noexcept
+{
+    release();
+    UniqueFd fd(::open(lockPath.c_str(), O_RDONLY | kOpenFlags));
+    if (!fd.isOpen())
+        return errno == ENOENT ? Outcome::ReadOnly : Outcome::Unavailable;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Outcome::Unavailable;
+    int result = 0;
+    do {
+        result = ::flock(fd.get(), LOCK_SH | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0)
+        return errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
+    m_fd = std::move(fd);
+    return Outcome::ReadOnly;
+}
+
 void BoardLock::release() noexcept
 {
     if (!m_fd.isOpen())

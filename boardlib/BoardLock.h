@@ -37,6 +37,11 @@ public:
     // Takes the lock without waiting. A lock this object holds already is
     // released first.
     Outcome acquire(const std::string& lockPath) noexcept;
+    // For a board opened for reading: creates nothing. An existing lock file
+    // is locked shared (Busy while someone holds it exclusively, so a reader
+    // never sees a list the editor is about to save); a missing one means
+    // nobody has the board open, and ReadOnly is returned without a lock.
+    Outcome acquireShared(const std::string& lockPath) noexcept;
     void release() noexcept;
 
 private:

@@ -31,6 +31,38 @@ DVBErrReturn DVB_OpenBoard(HWND window)
     }
 }
 
+DVBErrReturn DVB_OpenBoardForReading(HWND window)
+{
+    try {
+        return board().open(window, Board::Purpose::Reading);
+    } catch (...) {
+        return DVB_ERR_STORE_UNAVAILABLE;
+    }
+}
+
+DVBErrReturn DVB_GetSaveNote(int* note, char* reason, int size)
+{
+    return board().saveNote(note, reason, size);
+}
+
+DVBErrReturn DVB_GetNextDBForeignBackup(int after, int* number, unsigned* owner)
+{
+    try {
+        return board().nextForeignBackup(after, number, owner);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;
+    }
+}
+
+DVBErrReturn DVB_PruneDBBackups(int keep, int* removed)
+{
+    try {
+        return board().prune(keep, removed);
+    } catch (...) {
+        return DVB_ERR_OUT_OF_MEMORY;
+    }
+}
+
 DVBErrReturn DVB_CloseBoard(HWND window)
 {
     return board().close(window);

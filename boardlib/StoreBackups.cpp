@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,12 +50,20 @@ int StoreBackups::limitFromEnvironment() noexcept
 
 std::vector<int> StoreBackups::numbers() const
 {
-    return scan(Kinds::RegularFiles);
+    std::vector<int> found;
+    for (const Foreign& name : scan(Kinds::Ours))
+        found.push_back(name.number);
+    return found;
 }
 
-std::vector<int> StoreBackups::scan(Kinds kinds) const
+std::vector<StoreBackups::Foreign> StoreBackups::foreign() const
 {
-    std::vector<int> found;
+    return scan(Kinds::Foreign);
+}
+
+std::vector<StoreBackups::Foreign> StoreBackups::scan(Kinds kinds) const
+{
+    std::vector<Foreign> found;
     UniqueFd folderFd(::open(m_location.folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderFd.isOpen())
         return found;
@@ -68,14 +77,15 @@ std::vector<int> StoreBackups::scan(Kinds kinds) const
     } closer{folder};
     while (const dirent* entry = ::readdir(folder)) {
         const std::optional<int> number = backupNumber(entry->d_name, m_location.fileName());
+        if (!number)
+            continue;
         struct stat info {};
-        if (number
-            && (kinds == Kinds::Any
-                || (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-                    && S_ISREG(info.st_mode))))
-            found.push_back(*number);
+        const bool looked = ::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool ours = looked && S_ISREG(info.st_mode) && (info.st_uid == ::geteuid() || info.st_uid == 0);
+        if (kinds == Kinds::Any || (kinds == Kinds::Ours) == ours)
+            found.push_back({*number, looked ? info.st_uid : static_cast<uid_t>(-1)});
     }
-    std::sort(found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const Foreign& a, const Foreign& b) { return a.number < b.number; });
     return found;
 }
 
@@ -88,10 +98,10 @@ std::string StoreBackups::nextPath() const
 {
     // Above every name of the pattern, whatever it is: the new link must not
     // find its name taken.
-    const std::vector<int> present = scan(Kinds::Any);
-    if (!present.empty() && present.back() == INT_MAX)
+    const std::vector<Foreign> present = scan(Kinds::Any);
+    if (!present.empty() && present.back().number == kHighestNumber)
         return std::string();
-    return pathOf(present.empty() ? 1 : present.back() + 1);
+    return pathOf(present.empty() ? 1 : present.back().number + 1);
 }
 
 std::vector<std::string> StoreBackups::dueForRemoval() const
@@ -104,4 +114,17 @@ std::vector<std::string> StoreBackups::dueForRemoval() const
     for (std::size_t i = 0; i + keep < present.size(); ++i)
         paths.push_back(pathOf(present[i]));
     return paths;
+}
+
+bool StoreBackups::removeOldest(FileOps& ops, int keep, int& removed) const
+{
+    removed = 0;
+    const std::vector<int> present = numbers();
+    const auto kept = static_cast<std::size_t>(std::max(keep, 0));
+    for (std::size_t i = 0; i + kept < present.size(); ++i) {
+        if (ops.remove(pathOf(present[i])) != 0)
+            return false;
+        ++removed;
+    }
+    return true;
 }

@@ -4,7 +4,9 @@
 #include "platform/sys/AtomicReplace.h"
 #include "platform/sys/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -33,7 +35,93 @@ bool linksUnsupported(int error)
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
 }
 
+bool noSpace(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// Copies the store to backup through a temporary file of the store's own
+// leftover pattern (see StoreNames), so a killed copy is swept at Open Board.
+FileResult<> copyStore(FileOps& ops, const StoreLocation& location, const std::string& backup)
+{
+    FileResult<RegularFile::Opened> opened
+        = RegularFile::open(location.storePath(), RegularFile::Links::Refuse, StoreFile::kMaxStoreBytes);
+    if (!opened)
+        return opened.error();
+    struct stat old {};
+    if (::fstat(opened.value().fd.get(), &old) != 0)
+        return FileError::fromErrno(FileError::Step::Look);
+    std::string temp = location.folder() + (location.folder() == "/" ? "." : "/.") + location.fileName() + ".XXXXXX";
+    const int fd = ops.createTemp(temp);
+    if (fd < 0)
+        return FileError::fromErrno(FileError::Step::CreateTemp);
+    const auto fail = [&](FileError error, bool open) -> FileResult<> {
+        if (open)
+            ops.close(fd);
+        ops.remove(temp);
+        return error;
+    };
+    if (ops.setMode(fd, old.st_mode & 0777) != 0)
+        return fail(FileError::fromErrno(FileError::Step::SetMode), true);
+    std::vector<char> buffer(kReadChunk);
+    while (true) {
+        const ssize_t got = ::read(opened.value().fd.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(FileError::fromErrno(FileError::Step::Read), true);
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ops.write(fd, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return fail(FileError::fromErrno(FileError::Step::Write), true);
+            done += put;
+        }
+    }
+    if (ops.sync(fd) != 0)
+        return fail(FileError::fromErrno(FileError::Step::Sync), true);
+    if (ops.close(fd) != 0)
+        return fail(FileError::fromErrno(FileError::Step::Close), false);
+    if (ops.rename(temp, backup) != 0)
+        return fail(FileError::fromErrno(FileError::Step::Hook), false);
+    return {};
+}
+
+// Counts the lines of a store without reading them.
+class LineCounter final : public StoreFile::Sink {
+public:
+    bool take(std::string_view piece) override
+    {
+        for (const char* p = piece.data(); (p = static_cast<const char*>(std::memchr(
+                                                p, '\n', static_cast<std::size_t>(piece.data() + piece.size() - p))));
+             ++p)
+            ++m_lines;
+        return true;
+    }
+    long long lines() const noexcept { return m_lines; }
+
+private:
+    long long m_lines = 0;
+};
+
 }  // namespace
+
+int StoreFile::countEntryLines(const std::string& path)
+{
+    LineCounter counter;
+    switch (read(path, counter)) {
+    case ReadOutcome::Read:
+        return static_cast<int>(std::clamp<long long>(counter.lines() - 1, 0, INT_MAX));
+    case ReadOutcome::Missing:
+    case ReadOutcome::Empty:
+        return 0;
+    default:
+        return -1;
+    }
+}
 
 UniqueFd StoreFile::openForReading(const std::string& path, ReadOutcome& outcome, std::size_t& size)
 {
@@ -107,44 +195,86 @@ StoreFile::ReadOutcome StoreFile::feed(int fd, Sink& sink, std::size_t& total)
     return ReadOutcome::Read;
 }
 
-StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, std::string_view text)
+StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, std::string_view text, Backup backup)
 {
     WholeText source(text);
-    return replace(location, source);
+    return replace(location, source, backup);
 }
 
-StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source& source)
+StoreFile::WriteOutcome StoreFile::failed(const FileError& error)
 {
-    // Every name is built before the first file exists.
-    const StoreBackups backups(location, m_backupLimit);
-    std::string backup = backups.limit() > 0 ? backups.nextPath() : std::string();
-    const std::vector<std::string> dueForRemoval
-        = backup.empty() ? std::vector<std::string>() : backups.dueForRemoval();
+    if (m_note == Note::None && error.problem == FileError::Problem::System && noSpace(error.error)) {
+        m_note = Note::NoSpace;
+        m_reason = "no space left on the store's filesystem";
+    }
+    return WriteOutcome::NotWritten;
+}
+
+FileResult<std::string> StoreFile::keepBackup(const StoreLocation& location, const std::string& path, Backup backup)
+{
+    std::string why;
+    if (path.empty()) {
+        why = "backup numbers have run out: a file named "
+            + StoreBackups(location, 0).pathOf(StoreBackups::kHighestNumber) + " is in the store's folder";
+    } else {
+        if (m_ops.link(location.storePath(), path) == 0)
+            return path;
+        if (!linksUnsupported(errno))
+            return FileError::fromErrno(FileError::Step::Hook);
+        const FileResult<> copied = copyStore(m_ops, location, path);
+        if (copied)
+            return path;
+        const bool full = copied.error().problem == FileError::Problem::System && noSpace(copied.error().error);
+        if (full && backup == Backup::Required)
+            return copied.error();  // failed() names the full disk
+        why = full ? "no space left on the store's filesystem for a backup"
+                   : "the store's filesystem has no hard links, and a copy could not be made";
+    }
+    m_reason = "the store replaced is in no backup: " + why;
+    if (backup == Backup::AsConfigured) {
+        m_note = Note::NoBackup;
+        return std::string();
+    }
+    m_note = Note::BackupRequired;
+    m_reason = "the store it would replace cannot be kept as a backup: " + why;
+    return FileError::refused(FileError::Step::Hook, FileError::Problem::SourceFailed);
+}
+
+StoreFile::WriteOutcome StoreFile::replace(const StoreLocation& location, Source& source, Backup backup)
+{
+    m_note = Note::None;
+    m_reason.clear();
+    // Every name is built before the first file exists. A required backup
+    // with backups off is the one backup kept.
+    const int limit = backup == Backup::Required ? std::max(m_backupLimit, 1) : m_backupLimit;
+    const StoreBackups backups(location, limit);
+    const std::string next = limit > 0 ? backups.nextPath() : std::string();
+    const std::vector<std::string> dueForRemoval = next.empty() ? std::vector<std::string>() : backups.dueForRemoval();
     AtomicReplace file(m_ops, location.storePath(),
         {AtomicReplace::Links::Refuse, AtomicReplace::NewMode::Private, AtomicReplace::Owner::Keep});
-    const bool backingUp = !backup.empty();
 
-    if (!file.begin())
-        return WriteOutcome::NotWritten;
+    if (const FileResult<> begun = file.begin(); !begun)
+        return failed(begun.error());
     for (std::string_view piece = source.next(); !piece.empty(); piece = source.next()) {
-        if (!file.write(piece))
-            return WriteOutcome::NotWritten;
+        if (const FileResult<> written = file.write(piece); !written)
+            return failed(written.error());
     }
     if (source.failed())
         return WriteOutcome::NotWritten;  // the temporary file goes with file
-    // The backup: a second name for the old store, kept after the save.
-    const auto keepBackup = [&backup](FileOps& ops, const std::string& store) -> FileResult<std::string> {
-        if (backup.empty() || ops.link(store, backup) == 0)
-            return std::move(backup);
-        if (linksUnsupported(errno))
-            return std::string();  // no backups on this filesystem
-        return FileError::fromErrno(FileError::Step::Hook);
+    // The backup: a second name for the old store (or a copy), kept after the save.
+    bool made = false;
+    const auto hook = [&](FileOps&, const std::string&) -> FileResult<std::string> {
+        if (limit == 0)
+            return std::string();
+        FileResult<std::string> kept = keepBackup(location, next, backup);
+        made = kept.ok() && !kept.value().empty();
+        return kept;
     };
-    if (!file.commit(keepBackup))
-        return WriteOutcome::NotWritten;
+    if (const FileResult<> committed = file.commit(hook); !committed)
+        return failed(committed.error());
 
     // What fails to go here is an extra backup, which the next save removes.
-    if (backingUp && file.targetExisted()) {
+    if (made) {
         for (const std::string& path : dueForRemoval)
             m_ops.remove(path);
     }

@@ -26,14 +26,20 @@
 // removes every file the attempt made. After a save the oldest backups
 // beyond the limit go.
 //
-// Known limits: on a filesystem without hard links no backup is kept, and
-// without exchange a failing folder flush then leaves the new store in place
-// while still reporting NotWritten (see AtomicReplace). A process killed in
+// Where the filesystem has no hard links the backup is a copy, made through
+// a temporary file and renamed to its number. A backup that cannot be made
+// (no numbers left above a planted "~2147483647~", a failed copy) is a
+// Note, never silence.
+//
+// Known limits: without hard links and without exchange a failing folder
+// flush leaves the new store in place while still reporting NotWritten (see
+// AtomicReplace). A process killed in
 // the middle may leave a temporary or ".old" file; they are never read, and
 // Open Board removes them.
 
 #include "boardlib/StoreLocation.h"
 #include "platform/sys/FileOps.h"
+#include "platform/sys/FileResult.h"
 #include "platform/sys/UniqueFd.h"
 
 #include <sys/stat.h>
@@ -90,6 +96,19 @@ public:
     };
     static constexpr std::size_t kMaxStoreBytes = std::size_t{2} << 30;  // 2 GiB
     enum class WriteOutcome { Written, NotWritten };
+    // Whether a replacement must keep the old store as a backup.
+    // AsConfigured: as backupLimit says, and a backup that cannot be made
+    // leaves a Note::NoBackup. Required (a restore, a list replaced whole):
+    // even with backups off (as a limit of 1 then: the one backup left is
+    // the store replaced), and no backup means no replacement.
+    enum class Backup { AsConfigured, Required };
+    // What the last replace has to say beyond its outcome, with reason().
+    enum class Note {
+        None,
+        NoBackup,        // Written, but the old store is in no backup
+        NoSpace,         // NotWritten: ENOSPC or EDQUOT
+        BackupRequired,  // NotWritten: Backup::Required and no backup could be made
+    };
 
     // ops performs every filesystem step of a replacement; it must outlive
     // this object. backupLimit: how many numbered backups a replacement
@@ -99,12 +118,20 @@ public:
     // Feeds the file at path to sink. Throws std::bad_alloc (from its buffer
     // or from sink), having fed sink a part of the file or nothing.
     static ReadOutcome read(const std::string& path, Sink& sink);
+    // The entry lines of the store at path (its lines but the header row),
+    // counted without parsing them: 0 when there is no file or it is empty,
+    // -1 when it cannot be read. Throws std::bad_alloc.
+    static int countEntryLines(const std::string& path);
     // Makes the text that source produces the store's whole content, or
     // leaves the store as it was.
     // Throws std::bad_alloc before touching the filesystem only.
-    WriteOutcome replace(const StoreLocation& location, Source& source);
+    WriteOutcome replace(const StoreLocation& location, Source& source, Backup backup = Backup::AsConfigured);
     // The same for a text already in memory.
-    WriteOutcome replace(const StoreLocation& location, std::string_view text);
+    WriteOutcome replace(const StoreLocation& location, std::string_view text, Backup backup = Backup::AsConfigured);
+
+    Note note() const noexcept { return m_note; }
+    // Why, for a note other than None: "backup numbers have run out: ...".
+    const std::string& reason() const noexcept { return m_reason; }
 
 private:
     // Opens the store for reading: the descriptor and its size, or none with
@@ -114,6 +141,14 @@ private:
     // Feeds sink the bytes of fd to its end; total gets how many were read.
     static ReadOutcome feed(int fd, Sink& sink, std::size_t& total);
 
+    // The backup hook's work: a hard link, else a copy where the filesystem
+    // has no hard links. Sets the note when none is made.
+    FileResult<std::string> keepBackup(const StoreLocation& location, const std::string& path, Backup backup);
+    // Records why a replacement failed; NotWritten.
+    WriteOutcome failed(const FileError& error);
+
     FileOps& m_ops;
     int m_backupLimit;
+    Note m_note = Note::None;
+    std::string m_reason;
 };

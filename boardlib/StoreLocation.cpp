@@ -213,6 +213,20 @@ StoreLocation::Trust StoreLocation::folderTrust() const
     return trustedFolder(m_folder) ? Trust::Trusted : Trust::Untrusted;
 }
 
+StoreLocation::FolderState StoreLocation::folderState() const
+{
+    struct stat info {};
+    if (::stat(m_folder.c_str(), &info) != 0)
+        return errno == ENOENT ? FolderState::Missing : FolderState::Unusable;
+    return S_ISDIR(info.st_mode) ? FolderState::Present : FolderState::Unusable;
+}
+
+bool StoreLocation::storeIsNotARegularFile() const
+{
+    struct stat info {};
+    return ::stat(m_storePath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 StoreLocation::FolderOutcome StoreLocation::createFolder() const
 {
     if (isFolder(m_folder))
@@ -228,4 +242,24 @@ StoreLocation::FolderOutcome StoreLocation::createFolder() const
             return FolderOutcome::Failed;
     }
     return FolderOutcome::Ready;
+}
+
+StoreLocation::Settled StoreLocation::settle(Use use)
+{
+    if (use == Use::Writing) {
+        if (createFolder() != FolderOutcome::Ready)
+            return Settled::Unavailable;
+    } else {
+        switch (folderState()) {
+        case FolderState::Present:
+            break;
+        case FolderState::Missing:
+            return Settled::Ready;
+        case FolderState::Unusable:
+            return Settled::Unavailable;
+        }
+    }
+    if (resolveLinks() != LinkOutcome::Resolved || folderTrust() != Trust::Trusted)
+        return Settled::Unavailable;
+    return storeIsNotARegularFile() ? Settled::NotARegularFile : Settled::Ready;
 }

@@ -36,6 +36,24 @@ public:
     const std::string& fileName() const noexcept { return m_fileName; }
     const std::string& lockPath() const noexcept { return m_lockPath; }
 
+    // What Board::open does with a location, in one step. Writing:
+    // createFolder, resolveLinks, folderTrust. Reading makes nothing: a
+    // missing folder is Ready as it is (no store, nothing to resolve).
+    // Either way, then, a store path naming anything but a regular file is
+    // NotARegularFile, found before the lock file is made beside it (nobody
+    // should create /dev/null.lock). Throws std::bad_alloc.
+    enum class Use { Writing, Reading };
+    enum class Settled { Ready, Unavailable, NotARegularFile };
+    Settled settle(Use use);
+
+    enum class FolderState { Present, Missing, Unusable };
+    // Whether the store's folder exists (Missing: a component of its path
+    // does not exist; Unusable: one is not a folder, or cannot be looked at).
+    FolderState folderState() const;
+    // Whether something other than a regular file (a FIFO, a device, a
+    // folder, a socket) is at the store path; a link counts as what it names.
+    bool storeIsNotARegularFile() const;
+
     enum class FolderOutcome { Ready, Failed };
     // Creates the store's folder and any missing parents, each new one with
     // mode 0700; existing folders are left as they are. Fails when a path

@@ -52,7 +52,8 @@ void StoreNames::removeLeftovers(const StoreLocation& location) noexcept
         if (!isLeftover(entry->d_name, location.fileName()))
             continue;
         struct stat info {};
-        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && (info.st_uid == ::geteuid() || info.st_uid == 0))
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);

@@ -22,8 +22,9 @@ public:
     // Whether fileName is a temporary or .old file of the store `storeName`.
     static bool isLeftover(std::string_view fileName, std::string_view storeName) noexcept;
 
-    // Removes every leftover (regular files only; a folder, link or FIFO of
-    // that name stays) from the store's folder. Errors are ignored: a
+    // Removes every leftover (regular files of this user or root only; a
+    // folder, link or FIFO of that name stays, and so does another user's
+    // file planted in a shared folder) from the store's folder. Errors are ignored: a
     // leftover that stays is never read. Call with the lock held.
     static void removeLeftovers(const StoreLocation& location) noexcept;
 };

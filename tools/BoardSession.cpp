@@ -79,11 +79,13 @@ ExitStatus BoardSession::failed(DVBErrReturn code, std::string_view doing)
     return m_ctx.fail(status, std::string(doing) + ": " + describe(code));
 }
 
-ExitStatus BoardSession::open(Load load)
+ExitStatus BoardSession::open(Load load, Access access)
 {
-    if (DVBErrReturn code = DVB_OpenBoard(nullptr); code != DVB_OK)
-        return failed(code, "cannot open the board");
+    const DVBErrReturn opened = access == Access::Write ? DVB_OpenBoard(nullptr) : DVB_OpenBoardForReading(nullptr);
+    if (opened != DVB_OK)
+        return reportOpen(m_ctx, opened);
     m_open = true;
+    m_access = access;
     if (load == Load::No)
         return ExitStatus::Ok;
     if (DVBErrReturn code = DVB_LoadDBProgData(); code != DVB_OK)
@@ -195,9 +197,44 @@ ExitStatus BoardSession::save()
 {
     if (m_changeFailed)
         return m_ctx.fail(ExitStatus::Refused, "a change failed; nothing was saved");
-    if (DVBErrReturn code = DVB_SaveDBProgData(); code != DVB_OK)
-        return failed(code, "cannot save the store");
-    return ExitStatus::Ok;
+    if (m_access == Access::Read)
+        return m_ctx.fail(ExitStatus::StoreFailed, "internal error: the board was opened for reading only");
+    return reportSave(m_ctx, DVB_SaveDBProgData(), "cannot save the store");
+}
+
+ExitStatus BoardSession::reportOpen(const ToolContext& ctx, DVBErrReturn code)
+{
+    // Only an open finds the store path naming a device, FIFO or folder.
+    const std::string why
+        = code == DVB_ERR_STORE_UNREADABLE ? "the store is not a regular file (code 10)" : describe(code);
+    return ctx.fail(code == DVB_ERR_BUSY ? ExitStatus::Busy : ExitStatus::StoreFailed, "cannot open the board: " + why);
+}
+
+ExitStatus BoardSession::reportSave(const ToolContext& ctx, DVBErrReturn code, std::string_view doing)
+{
+    int note = DVB_NOTE_NONE;
+    std::array<char, 512> reason{};
+    if (DVB_GetSaveNote(&note, reason.data(), static_cast<int>(reason.size())) != DVB_OK)
+        note = DVB_NOTE_NONE;
+    const std::string why(reason.data());
+    if (code == DVB_OK) {
+        if (note == DVB_NOTE_NO_BACKUP)
+            ctx.warn(why);
+        return ExitStatus::Ok;
+    }
+    const std::string codeText = " (code " + std::to_string(static_cast<unsigned>(code)) + ")";
+    switch (note) {
+    case DVB_NOTE_NO_SPACE:
+        return ctx.fail(ExitStatus::StoreFailed,
+            std::string(doing) + ": " + why + codeText
+                + "; the old store is intact; backups can be removed with 'quorvel-store backups --prune N'");
+    case DVB_NOTE_BACKUP_REQUIRED:
+        return ctx.fail(ExitStatus::StoreFailed, std::string(doing) + ": " + why + codeText + "; nothing was changed");
+    default:
+        break;
+    }
+    return ctx.fail(
+        code == DVB_ERR_BUSY ? ExitStatus::Busy : ExitStatus::StoreFailed, std::string(doing) + ": " + describe(code));
 }
 
 int BoardSession::count() const noexcept

@@ -31,8 +31,13 @@ public:
     // replaceWhole, which needs no old list). ExitStatus::Busy when another
     // program has the board open, ExitStatus::StoreFailed for any other
     // failure; the message is printed.
+    // Access::Read opens the board for reading only
+    // (DVB_OpenBoardForReading): nothing is created, not even the lock file
+    // or the store's folder, and save() is refused. Commands that save pass
+    // Access::Write.
     enum class Load { Yes, No };
-    ExitStatus open(Load load = Load::Yes);
+    enum class Access { Read, Write };
+    ExitStatus open(Load load = Load::Yes, Access access = Access::Read);
 
     // Appends every entry, in channel order, to list, in one call. With
     // Names::Skipped the names stay empty, which spares a string a name
@@ -77,10 +82,21 @@ public:
     // open (code 3)".
     static std::string describe(DVBErrReturn code);
 
+    // After a save or restore that returned code (through the board still
+    // open): its note (DVB_GetSaveNote) told once. A store saved without
+    // its backup is a warning and Ok; a full disk names itself with the hint
+    // to prune backups; a backup that had to be made and could not says so.
+    // The failure message starts with doing.
+    static ExitStatus reportSave(const ToolContext& ctx, DVBErrReturn code, std::string_view doing);
+    // A failed DVB_OpenBoard or DVB_OpenBoardForReading told: "cannot open
+    // the board: ...", ExitStatus::Busy for code 3, else StoreFailed.
+    static ExitStatus reportOpen(const ToolContext& ctx, DVBErrReturn code);
+
 private:
     ExitStatus failed(DVBErrReturn code, std::string_view doing);
 
     const ToolContext& m_ctx;
     bool m_open = false;
     bool m_changeFailed = false;
+    Access m_access = Access::Read;
 };

@@ -88,7 +88,10 @@ ExitStatus ReshapeCommand::run(const ParsedArguments& line, ToolContext& ctx)
     ReshapePlan planned;
     {
         BoardSession session(ctx);
-        if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+        // A dry run only reads: it creates nothing, not even the lock file.
+        if (ExitStatus status
+            = session.open(BoardSession::Load::Yes, dryRun ? BoardSession::Access::Read : BoardSession::Access::Write);
+            status != ExitStatus::Ok)
             return status;
         std::vector<PlanEntry> list;
         const bool names = dryRun || plansByName();

@@ -1,8 +1,10 @@
 // A save killed at every one of its filesystem steps: a child process saves
-// through a FileOps that sends itself SIGKILL before step k, for k = 0, 1,
-// ... until a save runs to its end. After each kill the store must be exactly
-// the old text or exactly the new one, the next Open Board must leave no
-// stray file, and the next save must succeed.
+// (or restores a backup, or replaces the whole list and saves) through a
+// FileOps that sends itself SIGKILL before step k, for k = 0, 1, ... until
+// it runs to its end. After each kill the store must be exactly the old text
+// or exactly the new one (and after a restore or a replacement the old one
+// in a backup), the next Open Board must leave no stray file, and the next
+// save must succeed.
 
 #include "BoardTest.h"
 
@@ -10,6 +12,7 @@
 #include "platform/sys/PosixFileOps.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <regex>
 #include <sys/wait.h>
@@ -20,9 +23,12 @@ namespace {
 // The real filesystem, killed before its step number `killAt` (counting
 // from 0). Writes go out in small chunks, so a kill can fall between two
 // chunks of one file.
+// Links::None: every link fails with EPERM, as where there are no hard links.
+enum class Links { Real, None };
+
 class KillingFileOps : public PosixFileOps {
 public:
-    explicit KillingFileOps(int killAt) : m_killAt(killAt) {}
+    KillingFileOps(int killAt, Links links) : m_killAt(killAt), m_links(links) {}
 
     int createTemp(std::string& templ) override { return step(), PosixFileOps::createTemp(templ); }
     int setMode(int fd, mode_t mode) override { return step(), PosixFileOps::setMode(fd, mode); }
@@ -33,7 +39,15 @@ public:
     }
     int sync(int fd) override { return step(), PosixFileOps::sync(fd); }
     int close(int fd) override { return step(), PosixFileOps::close(fd); }
-    int link(const std::string& from, const std::string& to) override { return step(), PosixFileOps::link(from, to); }
+    int link(const std::string& from, const std::string& to) override
+    {
+        step();
+        if (m_links == Links::None) {
+            errno = EPERM;
+            return -1;
+        }
+        return PosixFileOps::link(from, to);
+    }
     int rename(const std::string& from, const std::string& to) override
     {
         return step(), PosixFileOps::rename(from, to);
@@ -54,25 +68,48 @@ private:
     }
 
     int m_killAt;
+    Links m_links;
     int m_steps = 0;
 };
 
 enum class ChildEnd { Killed, Saved, Failed };
 
+// What the child does: changes the list and saves it, restores backup 1, or
+// replaces the whole list and saves it.
+enum class Action { Save, Restore, Replace };
+
+struct CrashRow {
+    const char* description;
+    Action action;
+    const char* backups;  // DBDVBX_BACKUPS
+    Links links;
+};
+
 class StoreCrashTest : public BoardTest {
 protected:
-    // In a child: open, load, change the list, save through KillingFileOps(killAt).
-    static ChildEnd saveInChild(int killAt)
+    // In a child: open, then the action through KillingFileOps(killAt).
+    static ChildEnd saveInChild(int killAt, Action action = Action::Save, Links links = Links::Real)
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            KillingFileOps ops(killAt);
+            KillingFileOps ops(killAt, links);
             Board board(ops);
-            int failed = board.open(nullptr) != DVB_OK || board.load() != DVB_OK;
-            TunProgDataTag record = makeRecord(3, std::string(5000, 'n'));
-            failed = failed || board.remove(1) != DVB_OK || board.set(kTunProgDataSize, record) != DVB_OK
-                || board.save() != DVB_OK;
-            ::_exit(failed);
+            bool failed = board.open(nullptr) != DVB_OK;
+            const TunProgDataTag record = makeRecord(3, std::string(5000, 'n'));
+            switch (action) {
+            case Action::Save:
+                failed = failed || board.load() != DVB_OK || board.remove(1) != DVB_OK
+                    || board.set(kTunProgDataSize, record) != DVB_OK || board.save() != DVB_OK;
+                break;
+            case Action::Restore:
+                failed = failed || board.restore(1) != DVB_OK;
+                break;
+            case Action::Replace:
+                failed = failed || board.replace(kTunProgDataSize, &record, 1, nullptr) != DVB_OK
+                    || board.save() != DVB_OK;
+                break;
+            }
+            ::_exit(failed ? 1 : 0);
         }
         int status = 0;
         if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
@@ -94,19 +131,39 @@ protected:
         return stray;
     }
 
-    void resetStore(const std::string& text) const
+    void resetStore(const std::string& text, const std::string& backupText = {}) const
     {
         for (const std::string& name : listFolder(folder()))
             ::unlink((folder() + "/" + name).c_str());
         writeFile(storePath(), text);
+        if (!backupText.empty())
+            writeFile(storePath() + ".~1~", backupText);
+    }
+
+    // Whether a backup beside the store holds text.
+    bool inABackup(const std::string& text) const
+    {
+        for (const std::string& name : listFolder(folder())) {
+            if (name.starts_with("programs.tsv.~") && readFile(folder() + "/" + name) == text)
+                return true;
+        }
+        return false;
     }
 };
 
 TEST_F(StoreCrashTest, AKilledSaveLeavesTheOldOrTheNewStoreAndNothingElse)
 {
-    for (const char* backups : {"10", "0"}) {
-        SCOPED_TRACE(std::string("DBDVBX_BACKUPS=") + backups);
-        ::setenv("DBDVBX_BACKUPS", backups, 1);
+    const CrashRow rows[] = {
+        {"a save, backups on", Action::Save, "10", Links::Real},
+        {"a save, backups off", Action::Save, "0", Links::Real},
+        {"a save, no hard links", Action::Save, "10", Links::None},
+        {"a restore, backups off", Action::Restore, "0", Links::Real},
+        {"a restore, no hard links", Action::Restore, "10", Links::None},
+        {"a replacement, backups off", Action::Replace, "0", Links::Real},
+    };
+    for (const CrashRow& row : rows) {
+        SCOPED_TRACE(row.description);
+        ::setenv("DBDVBX_BACKUPS", row.backups, 1);
         // The old store: two entries with long names, so that it takes many
         // chunks to write.
         resetStore("");
@@ -117,20 +174,30 @@ TEST_F(StoreCrashTest, AKilledSaveLeavesTheOldOrTheNewStoreAndNothingElse)
         ASSERT_EQ(DVB_CloseBoard(nullptr), DVB_OK);
         const std::string oldText = readFile(storePath());
 
-        // The new store, from a save that nothing interrupts.
-        ASSERT_EQ(saveInChild(-1), ChildEnd::Saved);
+        // The backup a restore brings back: another list.
+        std::string backupText;
+        if (row.action == Action::Restore) {
+            ASSERT_EQ(saveInChild(-1), ChildEnd::Saved);
+            backupText = readFile(storePath());
+        }
+        // The new store, from a run that nothing interrupts.
+        resetStore(oldText, backupText);
+        ASSERT_EQ(saveInChild(-1, row.action, row.links), ChildEnd::Saved);
         const std::string newText = readFile(storePath());
         ASSERT_NE(newText, oldText);
 
         int kills = 0;
         for (int killAt = 0;; ++killAt) {
             SCOPED_TRACE("killed before step " + std::to_string(killAt));
-            resetStore(oldText);
-            const ChildEnd end = saveInChild(killAt);
+            resetStore(oldText, backupText);
+            const ChildEnd end = saveInChild(killAt, row.action, row.links);
             ASSERT_NE(end, ChildEnd::Failed);
 
             const std::string text = readFile(storePath());
             EXPECT_TRUE(text == oldText || text == newText) << "a torn store of " << text.size() << " bytes";
+            if (row.action != Action::Save && text == newText) {
+                EXPECT_TRUE(inABackup(oldText)) << "the store replaced is in no backup";
+            }
             ASSERT_EQ(DVB_OpenBoard(nullptr), DVB_OK);
             EXPECT_EQ(strayFiles(), std::vector<std::string>{});
             ASSERT_EQ(DVB_LoadDBProgData(), DVB_OK);

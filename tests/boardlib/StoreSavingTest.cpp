@@ -228,15 +228,18 @@ TEST_F(StoreSavingTest, FirstStoreIsPrivateToItsOwner)
     EXPECT_EQ(storeMode(), 0600u);
 }
 
-TEST_F(StoreSavingTest, FilesystemWithoutHardLinksStillSaves)
+TEST_F(StoreSavingTest, FilesystemWithoutHardLinksSavesWithACopyAsTheBackup)
 {
     writeFile(storePath(), "old\n");
     FaultyFileOps ops(Step::Link, 4096, EPERM, Swap::Unsupported);
 
-    EXPECT_EQ(StoreFile(ops, 3).replace(location(), newText()), StoreFile::WriteOutcome::Written);
+    StoreFile file(ops, 3);
+    EXPECT_EQ(file.replace(location(), newText()), StoreFile::WriteOutcome::Written);
 
+    EXPECT_EQ(file.note(), StoreFile::Note::None);
     EXPECT_EQ(readFile(storePath()), newText());
-    EXPECT_EQ(listFolder(folder()), std::set<std::string>{"programs.tsv"});
+    EXPECT_EQ(readFile(storePath() + ".~1~"), "old\n");
+    EXPECT_EQ(listFolder(folder()), (std::set<std::string>{"programs.tsv", "programs.tsv.~1~"}));
 }
 
 TEST_F(StoreSavingTest, FailedSaveKeepsTheListForAnotherTry)

@@ -108,8 +108,7 @@ TEST_F(ExportTest, OutputFileIsWrittenAtomicallyAndKeepsItsMode)
     struct stat info {};
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(folderNames(),
-        (std::vector<std::string>{".stderr", ".stdin", ".stdout", "list.conf", "programs.tsv", "programs.tsv.lock"}));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{".stderr", ".stdin", ".stdout", "list.conf", "programs.tsv"}));
 }
 
 TEST_F(ExportTest, RefusesToReplaceWhatIsNoRegularFileAndLeavesNothingBehind)
@@ -128,9 +127,8 @@ TEST_F(ExportTest, RefusesToReplaceWhatIsNoRegularFileAndLeavesNothingBehind)
         EXPECT_EQ(refused.status, 5) << target;
         EXPECT_NE(refused.err.find(target + ": not a regular file"), std::string::npos) << refused.err;
     }
-    EXPECT_EQ(folderNames(),
-        (std::vector<std::string>{
-            ".stderr", ".stdin", ".stdout", "fifo", "folder", "programs.tsv", "programs.tsv.lock"}));
+    EXPECT_EQ(
+        folderNames(), (std::vector<std::string>{".stderr", ".stdin", ".stdout", "fifo", "folder", "programs.tsv"}));
 
     ToolResult noFolder = run({"export", "-o", "nowhere/list.conf"});
     EXPECT_EQ(noFolder.status, 5);
@@ -184,9 +182,8 @@ TEST_F(ExportTest, AnEntryInALaterBatchThatCannotBeWrittenLeavesTheOldFileAndNoT
         EXPECT_NE(result.err.find("nothing was exported"), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
         expectOldList(target);
-        EXPECT_EQ(folderNames(),
-            (std::vector<std::string>{
-                ".stderr", ".stdin", ".stdout", "list.conf", "programs.tsv", "programs.tsv.lock"}));
+        EXPECT_EQ(
+            folderNames(), (std::vector<std::string>{".stderr", ".stdin", ".stdout", "list.conf", "programs.tsv"}));
     }
 }
 
@@ -230,8 +227,7 @@ TEST_F(ExportTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(result.status, 5);
     EXPECT_NE(result.err.find("list.dvbv5: cannot write: File too large"), std::string::npos) << result.err;
     expectOldList(target);
-    EXPECT_EQ(folderNames(),
-        (std::vector<std::string>{".stderr", ".stdin", ".stdout", "list.dvbv5", "programs.tsv", "programs.tsv.lock"}));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{".stderr", ".stdin", ".stdout", "list.dvbv5", "programs.tsv"}));
 }
 
 // A folder nobody may write to: its mode for another user, the immutable

@@ -28,6 +28,8 @@ protected:
     const std::string& folder() const { return m_folder; }
     const std::string& storePath() const { return m_storePath; }
     std::string path(std::string_view name) const { return m_folder + "/" + std::string(name); }
+    // The store the next runs name in DBDVBX_STORE (storePath() by default).
+    void setStorePath(std::string path) { m_storePath = std::move(path); }
 
     // Runs quorvel-store with args; standard input is input (empty: nothing).
     ToolResult run(const std::vector<std::string>& args, std::string_view input = {}) const;

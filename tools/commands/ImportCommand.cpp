@@ -180,7 +180,9 @@ ExitStatus importInput(ChannelInput& input, const ImportPlan& plan, const ToolCo
     // file's entries become the list in one call.
     BoardSession session(ctx);
     const bool replace = plan.mode == ImportMode::Replace;
-    if (ExitStatus status = session.open(replace ? BoardSession::Load::No : BoardSession::Load::Yes);
+    const BoardSession::Access access
+        = plan.dryRun == DryRun::Yes ? BoardSession::Access::Read : BoardSession::Access::Write;
+    if (ExitStatus status = session.open(replace ? BoardSession::Load::No : BoardSession::Load::Yes, access);
         status != ExitStatus::Ok)
         return status;
     int before = replace ? 0 : session.count();
