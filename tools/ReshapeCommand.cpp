@@ -88,9 +88,11 @@ ExitStatus ReshapeCommand::run(const ParsedArguments& line, ToolContext& ctx)
     ReshapePlan planned;
     {
         BoardSession session(ctx);
-        // A dry run only reads: it creates nothing, not even the lock file.
+        // A dry run, or a subcommand that only reports, only reads: it
+        // creates nothing, not even the lock file.
+        const bool reads = dryRun || !mayChange();
         if (ExitStatus status
-            = session.open(BoardSession::Load::Yes, dryRun ? BoardSession::Access::Read : BoardSession::Access::Write);
+            = session.open(BoardSession::Load::Yes, reads ? BoardSession::Access::Read : BoardSession::Access::Write);
             status != ExitStatus::Ok)
             return status;
         std::vector<PlanEntry> list;

@@ -48,6 +48,7 @@ const ReadingCommand kReadingCommands[] = {
     {{"diff", "store"}, true},
     {{"export", "--format", "vdr", "-o", "out.conf"}, true},
     {{"sort", "--by", "name", "--dry-run"}, true},
+    {{"duplicates"}, true},
     {{"import", "--dry-run", "--replace", "one.conf"}, true},
 };
 
