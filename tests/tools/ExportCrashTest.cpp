@@ -7,7 +7,7 @@
 
 #include "ToolTest.h"
 
-#include "platform/sys/PosixFileOps.h"
+#include "tests/support/KillingFileOps.h"
 #include "tools/AtomicFile.h"
 #include "tools/ToolContext.h"
 
@@ -21,46 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The real filesystem, killed before its step number `killAt` (counting
-// from 0). Writes go out in small chunks, so a kill can fall between two
-// chunks of the file.
-class KillingFileOps : public PosixFileOps {
-public:
-    explicit KillingFileOps(int killAt) : m_killAt(killAt) {}
-
-    int createTemp(std::string& templ) override { return step(), PosixFileOps::createTemp(templ); }
-    int setMode(int fd, mode_t mode) override { return step(), PosixFileOps::setMode(fd, mode); }
-    ssize_t write(int fd, const char* data, std::size_t size) override
-    {
-        step();
-        return PosixFileOps::write(fd, data, std::min<std::size_t>(size, 1024));
-    }
-    int sync(int fd) override { return step(), PosixFileOps::sync(fd); }
-    int close(int fd) override { return step(), PosixFileOps::close(fd); }
-    int link(const std::string& from, const std::string& to) override { return step(), PosixFileOps::link(from, to); }
-    int rename(const std::string& from, const std::string& to) override
-    {
-        return step(), PosixFileOps::rename(from, to);
-    }
-    int exchange(const std::string& first, const std::string& second) override
-    {
-        return step(), PosixFileOps::exchange(first, second);
-    }
-    int setOwner(int fd, uid_t owner, gid_t group) override { return step(), PosixFileOps::setOwner(fd, owner, group); }
-    int syncFolder(const std::string& folder) override { return step(), PosixFileOps::syncFolder(folder); }
-    int remove(const std::string& path) override { return step(), PosixFileOps::remove(path); }
-
-private:
-    void step()
-    {
-        if (m_steps++ == m_killAt)
-            ::raise(SIGKILL);
-    }
-
-    int m_killAt;
-    int m_steps = 0;
-};
 
 enum class ChildEnd { Killed, Written, Failed };
 
