@@ -26,17 +26,7 @@ BoardLock::Outcome BoardLock::acquire(const std::string& lockPath) noexcept
         if (!fd.isOpen())
             return errno == ENOENT ? Outcome::ReadOnly : Outcome::Unavailable;
     }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return Outcome::Unavailable;
-    int result = 0;
-    do {
-        result = ::flock(fd.get(), LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0)
-        return errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
-    m_fd = std::move(fd);
-    return success;
+    return take(std::move(fd), LOCK_EX, success);
 }
 
 BoardLock::Outcome BoardLock::acquireShared(const std::string& lockPath) noexcept
@@ -45,17 +35,24 @@ BoardLock::Outcome BoardLock::acquireShared(const std::string& lockPath) noexcep
     UniqueFd fd(::open(lockPath.c_str(), O_RDONLY | kOpenFlags));
     if (!fd.isOpen())
         return errno == ENOENT ? Outcome::ReadOnly : Outcome::Unavailable;
+    return take(std::move(fd), LOCK_SH, Outcome::ReadOnly);
+}
+
+BoardLock::Outcome BoardLock::take(UniqueFd fd, int operation, Outcome success) noexcept
+{
+    // Only a regular file is a lock: a folder or a FIFO planted at the path
+    // is refused.
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return Outcome::Unavailable;
     int result = 0;
     do {
-        result = ::flock(fd.get(), LOCK_SH | LOCK_NB);
+        result = ::flock(fd.get(), operation | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0)
         return errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
     m_fd = std::move(fd);
-    return Outcome::ReadOnly;
+    return success;
 }
 
 void BoardLock::release() noexcept

@@ -45,5 +45,8 @@ public:
     void release() noexcept;
 
 private:
+    // Locks fd (LOCK_EX or LOCK_SH, never waiting) and keeps it; success on
+    // success, Busy or Unavailable otherwise.
+    Outcome take(UniqueFd fd, int operation, Outcome success) noexcept;
     UniqueFd m_fd;
 };
