@@ -293,3 +293,54 @@ TEST_F(ExportTest, AFolderThatCannotBeWrittenLeavesTheOldFile)
 }
 
 }  // namespace
+
+// The store, its backups and its lock, through every way of naming them:
+// export refuses each with a line naming the store, and every file stays
+// exactly as it was.
+TEST_F(ExportTest, RefusesToWriteOverTheStoreItsBackupsOrItsLock)
+{
+    writeStore({satellite(1, "Das Erste HD"), satellite(2, "ZDF")});
+    const std::string store = readFile(storePath());
+    writeFile(path("programs.tsv.~2~"), store);
+    writeFile(path("programs.tsv.lock"), "");
+    ASSERT_EQ(symlink(storePath().c_str(), path("link.tsv").c_str()), 0);
+    ASSERT_EQ(symlink("programs.tsv.~2~", path("backup-link").c_str()), 0);
+    ASSERT_EQ(link(storePath().c_str(), path("hard.tsv").c_str()), 0);
+    ASSERT_EQ(link(path("programs.tsv.~2~").c_str(), path("hard-backup").c_str()), 0);
+    ASSERT_EQ(mkdir(path("sub").c_str(), 0700), 0);
+    const std::string resolvedStore = std::filesystem::canonical(storePath()).string();
+
+    const struct {
+        std::string target;
+        std::string says;
+    } cases[] = {
+        {storePath(), "is the store "},
+        {"programs.tsv", "is the store "},
+        {"./sub/../programs.tsv", "is the store "},
+        {"link.tsv", "is the store "},
+        {"hard.tsv", "is the store "},
+        {"programs.tsv.~2~", "is a backup of the store "},
+        {"programs.tsv.~7~", "is a backup of the store "},  // not there yet
+        {"backup-link", "is a backup of the store "},
+        {"hard-backup", "is a backup of the store "},
+        {"programs.tsv.lock", "is the lock of the store "},
+    };
+    ASSERT_EQ(run({"check"}).status, 0);  // the fixture's own files made
+    const std::vector<std::string> before = folderNames();
+    for (const auto& [target, says] : cases) {
+        SCOPED_TRACE(target);
+        const ToolResult result = run({"export", "--format", "dvbv5", "-o", target});
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find(says + resolvedStore), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(readFile(storePath()), store);
+        EXPECT_EQ(readFile(path("programs.tsv.~2~")), store);
+        EXPECT_EQ(readFile(path("programs.tsv.lock")), "");
+        EXPECT_EQ(folderNames(), before);
+    }
+    // Names that only look alike are ordinary targets.
+    for (const std::string target : {"programs.tsv.~x~", "programs.tsv.lock2", "programs.tsv2"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(run({"export", "-o", target}).status, 0);
+    }
+}
