@@ -3,7 +3,8 @@
 // that sends itself SIGKILL before step k, for k = 0, 1, ... until a write
 // runs to its end. After each kill the target must be exactly the old file
 // (or still absent) or exactly the new one, and nothing else may be beside
-// it but the killed write's own temporary file.
+// it but the killed write's own temporary file. The signals a user sends
+// (SIGINT, SIGTERM, SIGHUP) at every step leave not even that.
 
 #include "ToolTest.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -22,12 +24,12 @@
 
 namespace {
 
-// The real filesystem, killed before its step number `killAt` (counting
-// from 0). Writes go out in small chunks, so a kill can fall between two
-// chunks of the file.
+// The real filesystem, killed by signal before its step number `killAt`
+// (counting from 0). Writes go out in small chunks, so a kill can fall
+// between two chunks of the file.
 class KillingFileOps : public PosixFileOps {
 public:
-    explicit KillingFileOps(int killAt) : m_killAt(killAt) {}
+    KillingFileOps(int killAt, int signal) : m_killAt(killAt), m_signal(signal) {}
 
     int createTemp(std::string& templ) override { return step(), PosixFileOps::createTemp(templ); }
     int setMode(int fd, mode_t mode) override { return step(), PosixFileOps::setMode(fd, mode); }
@@ -55,10 +57,11 @@ private:
     void step()
     {
         if (m_steps++ == m_killAt)
-            ::raise(SIGKILL);
+            ::raise(m_signal);
     }
 
     int m_killAt;
+    int m_signal;
     int m_steps = 0;
 };
 
@@ -66,12 +69,12 @@ enum class ChildEnd { Killed, Written, Failed };
 
 class ExportCrashTest : public ToolTest {
 protected:
-    // In a child: text as target through KillingFileOps(killAt).
-    static ChildEnd writeInChild(const std::string& target, const std::string& text, int killAt)
+    // In a child: text as target through KillingFileOps(killAt, signal).
+    static ChildEnd writeInChild(const std::string& target, const std::string& text, int killAt, int signal = SIGKILL)
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            KillingFileOps ops(killAt);
+            KillingFileOps ops(killAt, signal);
             std::ostringstream out;
             std::ostringstream err;
             const ToolContext ctx(out, err, -1);
@@ -80,7 +83,7 @@ protected:
         int status = 0;
         if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
             return ChildEnd::Failed;
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        if (WIFSIGNALED(status) && WTERMSIG(status) == signal)
             return ChildEnd::Killed;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Written : ChildEnd::Failed;
     }
@@ -149,6 +152,32 @@ TEST_F(ExportCrashTest, AKilledExportLeavesTheOldOrTheNewFileWholeAndAtMostItsTe
             }
             for (const std::string& name : others)
                 EXPECT_TRUE(std::regex_match(name, temporary)) << name;
+            ++kills;
+        }
+        EXPECT_GE(kills, 10) << "a write has more steps than that";
+    }
+}
+
+TEST_F(ExportCrashTest, AnExportStoppedBySignalLeavesNoTemporaryFile)
+{
+    const std::string exports = path("exports");
+    const std::string target = exports + "/list.conf";
+    const std::string newText(20000, 'x');
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        int kills = 0;
+        for (int killAt = 0;; ++killAt) {
+            SCOPED_TRACE("stopped before step " + std::to_string(killAt));
+            std::filesystem::remove_all(exports);
+            ASSERT_EQ(::mkdir(exports.c_str(), 0755), 0);
+            writeFile(target, "old list\n");
+            const ChildEnd end = writeInChild(target, newText, killAt, signal);
+            ASSERT_NE(end, ChildEnd::Failed);
+            const std::string text = readFile(target);
+            EXPECT_TRUE(text == newText || text == "old list\n") << "a torn file of " << text.size() << " bytes";
+            EXPECT_EQ(othersIn(exports), std::vector<std::string>{});
+            if (end == ChildEnd::Written)
+                break;
             ++kills;
         }
         EXPECT_GE(kills, 10) << "a write has more steps than that";

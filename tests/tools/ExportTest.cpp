@@ -3,6 +3,7 @@
 #include "ToolTest.h"
 
 #include <cerrno>
+#include <ctime>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -342,5 +343,46 @@ TEST_F(ExportTest, RefusesToWriteOverTheStoreItsBackupsOrItsLock)
     for (const std::string target : {"programs.tsv.~x~", "programs.tsv.lock2", "programs.tsv2"}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(run({"export", "-o", target}).status, 0);
+    }
+}
+
+// A killed export's temporary file is swept by the next export to the same
+// target; what may be another user's, another write's under way, or not
+// ours at all stays.
+TEST_F(ExportTest, TheNextExportSweepsOnlyItsOwnStaleTemporaryFiles)
+{
+    writeStore({satellite(1, "Das Erste HD")});
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    const std::time_t hourAhead = std::time(nullptr) + 3600;
+    const struct {
+        std::string name;
+        std::time_t changed;
+        bool foreign;
+        bool swept;
+    } cases[] = {
+        {".out.conf.Ab3xYz", hourAgo, false, true},     // ours, from a killed export
+        {".out.conf.Zz9Qq0", hourAgo, false, true},     // another one
+        {".out.conf.Fresh1", hourAhead, false, false},  // changed since this export began
+        {".out.conf.Ab3xY", hourAgo, false, false},     // not our pattern
+        {".out.conf.Ab3xYz.bak", hourAgo, false, false},
+        {".other.conf.Ab3xYz", hourAgo, false, false},  // another target's
+        {".out.conf.Frgn12", hourAgo, true, false},     // another user's
+    };
+    for (const auto& item : cases) {
+        const std::string file = path(item.name);
+        writeFile(file, "left over\n");
+        const struct timespec times[2] = {{item.changed, 0}, {item.changed, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        if (item.foreign && geteuid() == 0) {
+            ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
+        }
+    }
+    const ToolResult result = run({"export", "-o", "out.conf"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        if (item.foreign && geteuid() != 0)
+            continue;  // only root can plant another user's file
+        EXPECT_EQ(std::filesystem::exists(path(item.name)), !item.swept);
     }
 }
