@@ -184,4 +184,56 @@ TEST_F(ExportCrashTest, AnExportStoppedBySignalLeavesNoTemporaryFile)
     }
 }
 
+// The command itself, as a user stops it: an export of a long list
+// signalled once its temporary file is there.
+TEST_F(ExportCrashTest, TheCommandStoppedBySignalLeavesTheOldFileAndNoTemporaryFile)
+{
+    std::vector<TunProgDataTag> entries;
+    for (int channel = 1; channel <= 200000; ++channel)
+        entries.push_back(satellite(channel, "Programme " + std::to_string(channel)));
+    writeStore(entries);
+    const std::string exports = path("exports");
+    const std::string target = exports + "/list.conf";
+    const std::regex temporary(R"(\.list\.conf\.[A-Za-z0-9]{6})");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        bool caught = false;
+        // The whole write may be over before the temporary file is seen:
+        // then try again.
+        for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+            std::filesystem::remove_all(exports);
+            ASSERT_EQ(::mkdir(exports.c_str(), 0755), 0);
+            writeFile(target, "old list\n");
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (::setenv("DBDVBX_STORE", storePath().c_str(), 1) != 0 || ::chdir(folder().c_str()) != 0)
+                    ::_exit(127);
+                ::execl(QUORVEL_STORE_BINARY, QUORVEL_STORE_BINARY, "export", "--format", "dvbv5", "-o", target.c_str(),
+                    static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ASSERT_GT(pid, 0);
+            int status = 0;
+            while (::waitpid(pid, &status, WNOHANG) == 0) {
+                const std::vector<std::string> others = othersIn(exports);
+                if (!others.empty() && std::regex_match(others.front(), temporary)) {
+                    ::kill(pid, signal);
+                    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                    caught = true;
+                    break;
+                }
+            }
+            if (!caught) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                continue;
+            }
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+            EXPECT_EQ(readFile(target), "old list\n");
+            EXPECT_EQ(othersIn(exports), std::vector<std::string>{});
+        }
+        if (!caught)
+            GTEST_SKIP() << "every export was over before its temporary file was seen";
+    }
+}
+
 }  // namespace
