@@ -127,6 +127,7 @@ std::vector<NameCase> nameCases()
         {"Caf\xc3\xa9", ""},
         {"Next\xc2\x85Line", ""},  // C1 U+0085: valid UTF-8, escaped when shown
         {"Bidi \xe2\x80\xae", ""},
+        {"Tab\there", ""},
         {std::string(60'000, 'y'), ""},
     };
 }
@@ -173,6 +174,8 @@ TEST_F(CheckTest, WhatCheckAcceptsEveryFormatExportsAndImportsBackAndWhatItRefus
             std::filesystem::remove(path("back.tsv"));
             const ToolResult imported = run({"import", "out.conf"});
             EXPECT_EQ(imported.status, 0) << imported.err;
+            // And the names came back as they were.
+            EXPECT_EQ(run({"export", "--format", format}).out, readFile(path("out.conf")));
         }
     }
 }
