@@ -88,14 +88,29 @@ StoreTarget::Kind kindOfFile(const struct stat& target, const std::string& store
     return StoreTarget::Kind::None;
 }
 
+// The store's path resolved as far as it exists.
+std::string resolvedStore(std::string_view storePath)
+{
+    std::string store = resolved(std::string(storePath));
+    if (store.empty())
+        store = resolved(folderOf(std::string(storePath))) + "/" + nameOf(std::string(storePath));
+    return store;
+}
+
 }  // namespace
+
+StoreTarget::Kind StoreTarget::classifyOpen(int fd, std::string_view storePath)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Kind::None;
+    return kindOfFile(info, resolvedStore(storePath));
+}
 
 StoreTarget::Kind StoreTarget::classify(std::string_view target, std::string_view storePath)
 {
     const std::string path(target);
-    std::string store = resolved(std::string(storePath));
-    if (store.empty())
-        store = resolved(folderOf(std::string(storePath))) + "/" + nameOf(std::string(storePath));
+    const std::string store = resolvedStore(storePath);
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (const Kind kind = kindOfFile(info, store); kind != Kind::None)

@@ -19,6 +19,9 @@ public:
 
     // storePath is the store's resolved path (DVB_GetStorePath).
     static Kind classify(std::string_view target, std::string_view storePath);
+    // The same for the file open as fd (standard output, which a shell's
+    // ">>" may have opened on the store), by device and inode alone.
+    static Kind classifyOpen(int fd, std::string_view storePath);
 
     // "is the store /path", "is a backup of the store /path", "is the lock
     // of the store /path", for a refusal after the target's name.

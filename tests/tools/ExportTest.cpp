@@ -3,14 +3,15 @@
 #include "ToolTest.h"
 
 #include <cerrno>
-#include <ctime>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -339,6 +340,23 @@ TEST_F(ExportTest, RefusesToWriteOverTheStoreItsBackupsOrItsLock)
         EXPECT_EQ(readFile(path("programs.tsv.lock")), "");
         EXPECT_EQ(folderNames(), before);
     }
+    // Standard output appended to the store ("export >> programs.tsv").
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(storePath().c_str(), O_WRONLY | O_APPEND);
+        const int err = open(path("append.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || err < 0 || dup2(fd, 1) < 0 || dup2(err, 2) < 0
+            || setenv("DBDVBX_STORE", storePath().c_str(), 1) != 0)
+            _exit(127);
+        execl(QUORVEL_STORE_BINARY, QUORVEL_STORE_BINARY, "export", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readFile(storePath()), store);
+    EXPECT_NE(readFile(path("append.err")).find("<stdout>: is the store " + resolvedStore), std::string::npos);
+
     // Names that only look alike are ordinary targets.
     for (const std::string target : {"programs.tsv.~x~", "programs.tsv.lock2", "programs.tsv2"}) {
         SCOPED_TRACE(target);

@@ -5,6 +5,8 @@
 #include "tools/ChannelInput.h"
 #include "tools/StoreTarget.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -30,7 +32,10 @@ const std::string kDescription = "Writes the store's list as a channel file in o
       "written. With -o FILE, the file is written to a temporary file beside\n"
       "it, flushed and renamed over it, so it is never half written. FILE may\n"
       "not be the store, one of its backups or its lock (through any path or\n"
-      "link): that is refused.\n"
+      "link), nor standard output appended to the store: that is refused.\n"
+      "Stopped by SIGINT, SIGTERM or SIGHUP, the export removes its temporary\n"
+      "file; one that a harder kill left is removed by the next export to the\n"
+      "same FILE.\n"
       "\n"
     + channelFormatsHelp("Formats:");
 
@@ -66,10 +71,12 @@ ExitStatus formatStore(ChannelFormat format, const std::string& target, const To
     std::string storePath;
     if (ExitStatus status = BoardSession::readStore(ctx, entries, storePath); status != ExitStatus::Ok)
         return status;
-    const StoreTarget::Kind kind = target.empty() ? StoreTarget::Kind::None : StoreTarget::classify(target, storePath);
+    const StoreTarget::Kind kind = target.empty() ? StoreTarget::classifyOpen(STDOUT_FILENO, storePath)
+                                                  : StoreTarget::classify(target, storePath);
     if (kind != StoreTarget::Kind::None)
-        return ctx.fail(
-            ExitStatus::Refused, target + ": " + StoreTarget::describe(kind, storePath) + "; nothing was exported");
+        return ctx.fail(ExitStatus::Refused,
+            (target.empty() ? std::string("<stdout>") : target) + ": " + StoreTarget::describe(kind, storePath)
+                + "; nothing was exported");
     written = writeChannelFile(entries, format);
     count = entries.size();
     if (!written.errors.empty())
