@@ -14,15 +14,31 @@ namespace {
 
 constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
 
-// What the handler reads: the temporary file's path, and whether it is set.
-// Written only with the signals blocked.
+// What the handler reads: the temporary file's path and the old file's
+// second name (made where the filesystem cannot exchange two files), and
+// whether each is set. Written only with the signals blocked.
 char g_tempPath[PATH_MAX];
-volatile std::sig_atomic_t g_armed = 0;
+char g_secondPath[PATH_MAX];
+volatile std::sig_atomic_t g_tempArmed = 0;
+volatile std::sig_atomic_t g_secondArmed = 0;
+
+// Copies path into buffer and arms it, when it fits.
+void record(const std::string& path, char (&buffer)[PATH_MAX], volatile std::sig_atomic_t& armed) noexcept
+{
+    if (path.size() < sizeof buffer) {
+        std::memcpy(buffer, path.c_str(), path.size() + 1);
+        armed = 1;
+    }
+}
 
 extern "C" void removeTempAndStop(int signal)
 {
-    if (g_armed != 0)
+    // The target holds a whole file, old or new, whenever either name
+    // exists: neither is the only name of anything the user keeps.
+    if (g_tempArmed != 0)
         (void)::unlink(g_tempPath);
+    if (g_secondArmed != 0)
+        (void)::unlink(g_secondPath);
     // The default action, as if there had been no handler: the signal is
     // blocked while this runs, so it lands once the handler returns.
     (void)std::signal(signal, SIG_DFL);
@@ -64,6 +80,14 @@ bool isRandomPart(std::string_view part)
     return true;
 }
 
+// "XXXXXX" (a temporary file) or "XXXXXX.old" (an old file's second name).
+bool isLeftover(std::string_view rest)
+{
+    if (rest.ends_with(".old"))
+        rest.remove_suffix(4);
+    return isRandomPart(rest);
+}
+
 bool before(const struct timespec& a, const struct timespec& b)
 {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
@@ -91,7 +115,8 @@ TempFileGuard::~TempFileGuard()
 {
     {
         const BlockedSignals blocked;
-        g_armed = 0;
+        g_tempArmed = 0;
+        g_secondArmed = 0;
     }
     for (std::size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &m_old[i], nullptr);
@@ -101,11 +126,18 @@ int TempFileGuard::createTemp(std::string& templ)
 {
     const BlockedSignals blocked;
     const int fd = m_inner.createTemp(templ);
-    if (fd >= 0 && templ.size() < sizeof g_tempPath) {
-        std::memcpy(g_tempPath, templ.c_str(), templ.size() + 1);
-        g_armed = 1;
-    }
+    if (fd >= 0)
+        record(templ, g_tempPath, g_tempArmed);
     return fd;
+}
+
+int TempFileGuard::link(const std::string& from, const std::string& to)
+{
+    const BlockedSignals blocked;
+    const int done = m_inner.link(from, to);
+    if (done == 0)
+        record(to, g_secondPath, g_secondArmed);
+    return done;
 }
 
 int TempFileGuard::sweepStale(const std::string& target, const struct timespec& startedAt)
@@ -119,7 +151,7 @@ int TempFileGuard::sweepStale(const std::string& target, const struct timespec& 
     int removed = 0;
     while (const dirent* item = ::readdir(dir.get())) {
         const std::string_view name = item->d_name;
-        if (!name.starts_with(prefix) || !isRandomPart(name.substr(prefix.size())))
+        if (!name.starts_with(prefix) || !isLeftover(name.substr(prefix.size())))
             continue;
         const std::string path = folder + "/" + std::string(name);
         struct stat info {};

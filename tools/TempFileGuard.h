@@ -3,8 +3,8 @@
 // when the process is stopped by SIGINT, SIGTERM or SIGHUP (Ctrl+C, a kill,
 // a closed terminal): a FileOps that passes every step on to another and, as
 // long as it lives, has those signals' handlers unlink the temporary file
-// and then end the process by the signal's default action, as if there had
-// been no handler. A signal that was ignored (nohup) stays ignored.
+// (and the old file's second name, where one is made) and then end the process by the signal's default action, as if
+// there had been no handler. A signal that was ignored (nohup) stays ignored.
 //
 // The temporary file's name is recorded, in a buffer the handler can read,
 // with the signals blocked while the file is created, so no signal falls
@@ -37,7 +37,9 @@ public:
     void startWriteback(int fd, off_t offset, off_t size) override { m_inner.startWriteback(fd, offset, size); }
     int sync(int fd) override { return m_inner.sync(fd); }
     int close(int fd) override { return m_inner.close(fd); }
-    int link(const std::string& from, const std::string& to) override { return m_inner.link(from, to); }
+    // The only link a write makes is the old file's second name, which the
+    // handlers remove too.
+    int link(const std::string& from, const std::string& to) override;
     int rename(const std::string& from, const std::string& to) override { return m_inner.rename(from, to); }
     int exchange(const std::string& first, const std::string& second) override
     {
@@ -47,8 +49,9 @@ public:
     int remove(const std::string& path) override { return m_inner.remove(path); }
 
     // Removes the temporary files an interrupted write to target left
-    // beside it (".NAME.XXXXXX", XXXXXX six letters or digits): regular
-    // files of this process's user last changed before startedAt. A file
+    // beside it (".NAME.XXXXXX", XXXXXX six letters or digits, and the old
+    // file's second name ".NAME.XXXXXX.old"): regular files of this
+    // process's user last changed before startedAt. A file
     // of another user, or a newer one (another write may be under way), is
     // left alone. Returns how many were removed.
     static int sweepStale(const std::string& target, const struct timespec& startedAt);

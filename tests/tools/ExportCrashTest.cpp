@@ -13,6 +13,7 @@
 #include "tools/ToolContext.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -24,12 +25,20 @@
 
 namespace {
 
+// Whether the filesystem can exchange two files in one step; without, the
+// old file gets a second name while the new one is renamed over it.
+enum class Exchange { Yes, No };
+
 // The real filesystem, killed by signal before its step number `killAt`
 // (counting from 0). Writes go out in small chunks, so a kill can fall
 // between two chunks of the file.
 class KillingFileOps : public PosixFileOps {
 public:
-    KillingFileOps(int killAt, int signal) : m_killAt(killAt), m_signal(signal) {}
+    KillingFileOps(int killAt, int signal, Exchange exchange = Exchange::Yes)
+        : m_killAt(killAt),
+          m_signal(signal),
+          m_exchange(exchange)
+    {}
 
     int createTemp(std::string& templ) override { return step(), PosixFileOps::createTemp(templ); }
     int setMode(int fd, mode_t mode) override { return step(), PosixFileOps::setMode(fd, mode); }
@@ -47,7 +56,12 @@ public:
     }
     int exchange(const std::string& first, const std::string& second) override
     {
-        return step(), PosixFileOps::exchange(first, second);
+        step();
+        if (m_exchange == Exchange::No) {
+            errno = EINVAL;
+            return -1;
+        }
+        return PosixFileOps::exchange(first, second);
     }
     int setOwner(int fd, uid_t owner, gid_t group) override { return step(), PosixFileOps::setOwner(fd, owner, group); }
     int syncFolder(const std::string& folder) override { return step(), PosixFileOps::syncFolder(folder); }
@@ -62,6 +76,7 @@ private:
 
     int m_killAt;
     int m_signal;
+    Exchange m_exchange;
     int m_steps = 0;
 };
 
@@ -69,12 +84,13 @@ enum class ChildEnd { Killed, Written, Failed };
 
 class ExportCrashTest : public ToolTest {
 protected:
-    // In a child: text as target through KillingFileOps(killAt, signal).
-    static ChildEnd writeInChild(const std::string& target, const std::string& text, int killAt, int signal = SIGKILL)
+    // In a child: text as target through KillingFileOps(killAt, signal, exchange).
+    static ChildEnd writeInChild(const std::string& target, const std::string& text, int killAt, int signal = SIGKILL,
+        Exchange exchange = Exchange::Yes)
     {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            KillingFileOps ops(killAt, signal);
+            KillingFileOps ops(killAt, signal, exchange);
             std::ostringstream out;
             std::ostringstream err;
             const ToolContext ctx(out, err, -1);
@@ -163,24 +179,27 @@ TEST_F(ExportCrashTest, AnExportStoppedBySignalLeavesNoTemporaryFile)
     const std::string exports = path("exports");
     const std::string target = exports + "/list.conf";
     const std::string newText(20000, 'x');
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(::strsignal(signal));
-        int kills = 0;
-        for (int killAt = 0;; ++killAt) {
-            SCOPED_TRACE("stopped before step " + std::to_string(killAt));
-            std::filesystem::remove_all(exports);
-            ASSERT_EQ(::mkdir(exports.c_str(), 0755), 0);
-            writeFile(target, "old list\n");
-            const ChildEnd end = writeInChild(target, newText, killAt, signal);
-            ASSERT_NE(end, ChildEnd::Failed);
-            const std::string text = readFile(target);
-            EXPECT_TRUE(text == newText || text == "old list\n") << "a torn file of " << text.size() << " bytes";
-            EXPECT_EQ(othersIn(exports), std::vector<std::string>{});
-            if (end == ChildEnd::Written)
-                break;
-            ++kills;
+    for (const Exchange exchange : {Exchange::Yes, Exchange::No}) {
+        SCOPED_TRACE(exchange == Exchange::Yes ? "exchanged" : "renamed over a second name");
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(::strsignal(signal));
+            int kills = 0;
+            for (int killAt = 0;; ++killAt) {
+                SCOPED_TRACE("stopped before step " + std::to_string(killAt));
+                std::filesystem::remove_all(exports);
+                ASSERT_EQ(::mkdir(exports.c_str(), 0755), 0);
+                writeFile(target, "old list\n");
+                const ChildEnd end = writeInChild(target, newText, killAt, signal, exchange);
+                ASSERT_NE(end, ChildEnd::Failed);
+                const std::string text = readFile(target);
+                EXPECT_TRUE(text == newText || text == "old list\n") << "a torn file of " << text.size() << " bytes";
+                EXPECT_EQ(othersIn(exports), std::vector<std::string>{});
+                if (end == ChildEnd::Written)
+                    break;
+                ++kills;
+            }
+            EXPECT_GE(kills, 10) << "a write has more steps than that";
         }
-        EXPECT_GE(kills, 10) << "a write has more steps than that";
     }
 }
 

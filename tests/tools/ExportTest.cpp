@@ -378,10 +378,11 @@ TEST_F(ExportTest, TheNextExportSweepsOnlyItsOwnStaleTemporaryFiles)
         bool foreign;
         bool swept;
     } cases[] = {
-        {".out.conf.Ab3xYz", hourAgo, false, true},     // ours, from a killed export
-        {".out.conf.Zz9Qq0", hourAgo, false, true},     // another one
-        {".out.conf.Fresh1", hourAhead, false, false},  // changed since this export began
-        {".out.conf.Ab3xY", hourAgo, false, false},     // not our pattern
+        {".out.conf.Ab3xYz", hourAgo, false, true},      // ours, from a killed export
+        {".out.conf.Zz9Qq0", hourAgo, false, true},      // another one
+        {".out.conf.Fresh1", hourAhead, false, false},   // changed since this export began
+        {".out.conf.Ab3xY", hourAgo, false, false},      // not our pattern
+        {".out.conf.Qw3rty.old", hourAgo, false, true},  // an old file's second name
         {".out.conf.Ab3xYz.bak", hourAgo, false, false},
         {".other.conf.Ab3xYz", hourAgo, false, false},  // another target's
         {".out.conf.Frgn12", hourAgo, true, false},     // another user's
