@@ -80,21 +80,30 @@ StoreTarget::Kind kindOfFile(const struct stat& target, const std::string& store
         if (!entry.starts_with(name))
             continue;
         const StoreTarget::Kind kind = kindOfName(entry, name);
+        // lstat: a link planted under a backup's name is no backup.
         struct stat info {};
-        if (kind != StoreTarget::Kind::None && ::stat((folder + "/" + std::string(entry)).c_str(), &info) == 0
+        if (kind != StoreTarget::Kind::None && ::lstat((folder + "/" + std::string(entry)).c_str(), &info) == 0
             && sameFile(info, target))
             return kind;
     }
     return StoreTarget::Kind::None;
 }
 
-// The store's path resolved as far as it exists.
+// folder (resolved) and name as one path.
+std::string joined(const std::string& folder, const std::string& name)
+{
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+// The store's path resolved as far as it exists (as given when not even
+// its folder does).
 std::string resolvedStore(std::string_view storePath)
 {
-    std::string store = resolved(std::string(storePath));
-    if (store.empty())
-        store = resolved(folderOf(std::string(storePath))) + "/" + nameOf(std::string(storePath));
-    return store;
+    const std::string given(storePath);
+    if (std::string store = resolved(given); !store.empty())
+        return store;
+    const std::string folder = resolved(folderOf(given));
+    return folder.empty() ? given : joined(folder, nameOf(given));
 }
 
 }  // namespace
@@ -121,7 +130,7 @@ StoreTarget::Kind StoreTarget::classify(std::string_view target, std::string_vie
         const std::string folder = resolved(folderOf(path));
         if (folder.empty())
             return Kind::None;
-        full = (folder == "/" ? "" : folder) + "/" + nameOf(path);
+        full = joined(folder, nameOf(path));
     }
     return kindOfName(full, store);
 }
