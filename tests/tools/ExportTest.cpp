@@ -357,8 +357,11 @@ TEST_F(ExportTest, RefusesToWriteOverTheStoreItsBackupsOrItsLock)
     EXPECT_EQ(readFile(storePath()), store);
     EXPECT_NE(readFile(path("append.err")).find("<stdout>: is the store " + resolvedStore), std::string::npos);
 
-    // Names that only look alike are ordinary targets.
-    for (const std::string target : {"programs.tsv.~x~", "programs.tsv.lock2", "programs.tsv2"}) {
+    // Names that only look alike are ordinary targets, and so is a file
+    // that a link planted under a backup's name points to.
+    writeFile(path("mine.conf"), "mine\n");
+    ASSERT_EQ(symlink("mine.conf", path("programs.tsv.~5~").c_str()), 0);
+    for (const std::string target : {"programs.tsv.~x~", "programs.tsv.lock2", "programs.tsv2", "mine.conf"}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(run({"export", "-o", target}).status, 0);
     }
