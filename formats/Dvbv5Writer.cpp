@@ -3,6 +3,7 @@
 #include "formats/Dvbv5Names.h"
 #include "formats/EntryRules.h"
 #include "formats/FieldMeaning.h"
+#include "formats/TextLines.h"
 
 #include <array>
 #include <charconv>
@@ -117,6 +118,8 @@ bool Dvbv5Writer::writeEntry(const TunProgDataTag& entry)
         return fail("the name holds ']', which ends a dvbv5 \"[name]\" line");
     if (name.front() == ' ' || name.front() == '\t')
         return fail("the name starts with a blank, which libdvbv5 drops");
+    if (std::optional<std::string> problem = findNameProblem(name))
+        return fail(std::move(*problem));
 
     const std::string_view system = dvbv5::deliverySystemName(entry.dwStandard);
     const std::string_view modulation = dvbv5::modulationName(entry.byModulation);

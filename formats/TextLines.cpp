@@ -164,6 +164,29 @@ std::optional<ChannelFileError> findTextProblem(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<std::string> findNameProblem(std::string_view name)
+{
+    if (name.size() > kMaxNameLength)
+        return "the name is longer than " + std::to_string(kMaxNameLength)
+            + " bytes, too long for a channel file's line";
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            ++i;
+            continue;
+        }
+        if (c == '\n' || c == '\r')
+            return std::string("the name holds a line break, which no channel file's line can");
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return "the name holds control byte " + std::to_string(c) + ", which a channel file cannot";
+        const std::size_t length = utf8Length(name, i);
+        if (length == 0)
+            return std::string("the name is not valid UTF-8, which a channel file must be");
+        i += length;
+    }
+    return std::nullopt;
+}
+
 bool LineCursor::next(std::string_view& line)
 {
     if (m_rest.empty())

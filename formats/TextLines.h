@@ -23,6 +23,17 @@ inline constexpr std::size_t kMaxLineLength = 64 * 1024;
 // than kMaxLineLength. nullopt when it is plain text.
 std::optional<ChannelFileError> findTextProblem(std::string_view text);
 
+// The longest name a writer puts on a line: the rest of the longest line
+// any format gives an entry fits in the kilobyte left.
+inline constexpr std::size_t kMaxNameLength = kMaxLineLength - 1024;
+
+// Why no channel file can hold name, since findTextProblem would refuse the
+// file it is in: a line break, another control byte than tab (ESC, say) or
+// DEL, bytes that are not UTF-8, more than kMaxNameLength bytes. nullopt
+// when plain text; each format has rules of its own besides (':' in zap).
+// The message reads after "channel N: ".
+std::optional<std::string> findNameProblem(std::string_view name);
+
 // Lines without their ends ("\n", "\r\n"), numbered from 1.
 class LineCursor {
 public:

@@ -69,6 +69,8 @@ bool VdrWriter::checkName(std::string_view name)
         return fail("the name holds '|', which VDR reads as ':'");
     if (name.find(';') != std::string_view::npos)
         return fail("the name holds ';', which VDR reads as the start of the provider name");
+    if (std::optional<std::string> problem = findNameProblem(name))
+        return fail(std::move(*problem));
     return true;
 }
 

@@ -45,6 +45,8 @@ bool ZapWriter::checkName(std::string_view name)
         return fail("the name starts with '#', which zap reads as a comment");
     if (hasLineBreak(name))
         return fail("the name holds a line break, which a zap line cannot");
+    if (std::optional<std::string> problem = findNameProblem(name))
+        return fail(std::move(*problem));
     return true;
 }
 

@@ -2,11 +2,24 @@
 
 #include "platform/sys/AtomicReplace.h"
 #include "platform/sys/PosixFileOps.h"
+#include "tools/TempFileGuard.h"
 
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
+
+struct timespec now() noexcept
+{
+    struct timespec time {};
+    (void)::clock_gettime(CLOCK_REALTIME, &time);
+    return time;
+}
+
+// When the process started, near enough: a temporary file last changed
+// before it cannot be one this process is writing.
+const struct timespec kStarted = now();
 
 // The reason after "PATH: " for a failed step.
 std::string describe(const FileError& error)
@@ -74,8 +87,11 @@ ExitStatus AtomicFile::write(std::string_view path, std::string_view text, const
 {
     const AtomicReplace::Options options{
         AtomicReplace::Links::Follow, AtomicReplace::NewMode::Umask, AtomicReplace::Owner::Keep};
-    const FileResult<> done = AtomicReplace::replace(ops, std::string(path), text, options);
+    const std::string target(path);
+    (void)TempFileGuard::sweepStale(target, kStarted);
+    TempFileGuard guard(ops);
+    const FileResult<> done = AtomicReplace::replace(guard, target, text, options);
     if (done)
         return ExitStatus::Ok;
-    return ctx.fail(ExitStatus::FileFailed, std::string(path) + ": " + describe(done.error()));
+    return ctx.fail(ExitStatus::FileFailed, target + ": " + describe(done.error()));
 }

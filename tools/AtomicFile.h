@@ -5,8 +5,11 @@
 // target gets the whole text, is flushed to disk and then exchanged with (or
 // renamed over) the target, and the folder is flushed. On any failure the
 // old file (if any) stays as it was and the temporary file is removed; a
-// process killed part-way leaves the old file or the new one whole, and at
-// most its temporary file beside it.
+// process killed part-way leaves the old file or the new one whole. SIGINT,
+// SIGTERM and SIGHUP remove the temporary file before the process ends
+// (TempFileGuard); one killed otherwise (SIGKILL) leaves at most its
+// temporary file, which the next write to the same target removes (the
+// user's own ".NAME.XXXXXX" files from before this process started).
 //
 // The target must be a regular file or not exist yet: writing over a device
 // or a FIFO by renaming would replace it, so that is refused. A symbolic

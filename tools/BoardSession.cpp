@@ -132,6 +132,27 @@ ExitStatus BoardSession::readStore(const ToolContext& ctx, std::vector<TunProgDa
     return session.readList(list);
 }
 
+ExitStatus BoardSession::readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list, std::string& storePath)
+{
+    BoardSession session(ctx);
+    if (ExitStatus status = session.open(); status != ExitStatus::Ok)
+        return status;
+    storePath = session.storePath();
+    return session.readList(list);
+}
+
+std::string BoardSession::storePath() const
+{
+    int length = 0;
+    if (!m_open || DVB_GetStorePath(nullptr, 0, &length) != DVB_OK)
+        return {};
+    std::string path(static_cast<std::size_t>(length) + 1, '\0');
+    if (DVB_GetStorePath(path.data(), length + 1, nullptr) != DVB_OK)
+        return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+}
+
 ExitStatus BoardSession::get(int channel, TunProgDataTag& record)
 {
     int size = kTunProgDataSize;
@@ -169,15 +190,11 @@ ExitStatus BoardSession::replaceWhole(std::span<const TunProgDataTag> entries, i
 
 bool BoardSession::storeError(std::string& path, int& line, std::string& reason) const
 {
-    int length = 0;
-    if (!m_open || DVB_GetStorePath(nullptr, 0, &length) != DVB_OK)
-        return false;
-    path.assign(static_cast<std::size_t>(length) + 1, '\0');
+    path = storePath();
     std::array<char, 256> text{};
-    if (DVB_GetStorePath(path.data(), length + 1, nullptr) != DVB_OK
-        || DVB_GetStoreError(&line, text.data(), static_cast<int>(text.size())) != DVB_OK || text[0] == '\0')
+    if (path.empty() || DVB_GetStoreError(&line, text.data(), static_cast<int>(text.size())) != DVB_OK
+        || text[0] == '\0')
         return false;
-    path.resize(static_cast<std::size_t>(length));
     reason = text.data();
     return true;
 }

@@ -74,6 +74,12 @@ public:
     // caller does next (writing to a pipe, say) never holds the board. The
     // same codes as open() and readList().
     static ExitStatus readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list);
+    // The same, with storePath the store's resolved path (storePath()).
+    static ExitStatus readStore(const ToolContext& ctx, std::vector<TunProgDataTag>& list, std::string& storePath);
+
+    // The store's path as the open board resolved it (DVB_GetStorePath);
+    // "" when the board is not open or the library cannot say.
+    std::string storePath() const;
 
     // The number of entries.
     int count() const noexcept;

@@ -1,6 +1,7 @@
 #include "tools/EntryChecks.h"
 
 #include "formats/FieldMeaning.h"
+#include "formats/TextLines.h"
 
 #include <array>
 #include <string_view>
@@ -107,4 +108,14 @@ std::vector<EntryWarning> checkEntries(std::span<const TunProgDataTag> entries)
         checkCodes(e, warn);
     }
     return warnings;
+}
+
+std::vector<EntryWarning> checkNames(std::span<const TunProgDataTag> entries)
+{
+    std::vector<EntryWarning> errors;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (std::optional<std::string> problem = findNameProblem(entries[i].strName.view()))
+            errors.push_back({i, "channel " + std::to_string(entries[i].nChannel) + ": " + *problem});
+    }
+    return errors;
 }

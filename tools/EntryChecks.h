@@ -25,3 +25,8 @@ struct EntryWarning {
 
 // The warnings for entries, by entry, in the order above within each.
 std::vector<EntryWarning> checkEntries(std::span<const TunProgDataTag> entries);
+
+// The errors of a store's entries: names that no export can write because
+// import would refuse the file (findNameProblem: invalid UTF-8, a control
+// byte, a line break, too long), one per entry, in the same shape.
+std::vector<EntryWarning> checkNames(std::span<const TunProgDataTag> entries);

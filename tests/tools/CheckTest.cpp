@@ -2,6 +2,7 @@
 
 #include "ToolTest.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -104,3 +105,77 @@ TEST_F(CheckTest, AStoreErrorNamesThePathTheLineAndWhy)
 }
 
 }  // namespace
+
+namespace {
+
+// Names a store can hold that no channel file can, as our import would
+// refuse the file; and their neighbours that every format can hold.
+struct NameCase {
+    std::string name;
+    std::string_view error;  // after "channel N: "; empty when none
+};
+
+std::vector<NameCase> nameCases()
+{
+    return {
+        {"\x1b[31mRed", "the name holds control byte 27, which a channel file cannot"},
+        {"Caf\xe9", "the name is not valid UTF-8, which a channel file must be"},
+        {"Over\xc0\xaflong", "the name is not valid UTF-8, which a channel file must be"},
+        {"Bell\x07", "the name holds control byte 7, which a channel file cannot"},
+        {"Del\x7f", "the name holds control byte 127, which a channel file cannot"},
+        {std::string(70'000, 'x'), "the name is longer than 64512 bytes, too long for a channel file's line"},
+        {"Caf\xc3\xa9", ""},
+        {"Next\xc2\x85Line", ""},  // C1 U+0085: valid UTF-8, escaped when shown
+        {"Bidi \xe2\x80\xae", ""},
+        {"Tab\there", ""},
+        {std::string(60'000, 'y'), ""},
+    };
+}
+
+}  // namespace
+
+TEST_F(CheckTest, ANameNoChannelFileCanHoldIsAnErrorNamingItsChannel)
+{
+    for (const NameCase& c : nameCases()) {
+        SCOPED_TRACE(c.error.empty() ? "fine" : c.error);
+        writeStore({satellite(1, "ZDF"), satellite(4, c.name)});
+        const ToolResult result = run({"check"});
+        if (c.error.empty()) {
+            EXPECT_EQ(result.status, 0) << result.out;
+            EXPECT_NE(result.out.find("no errors"), std::string::npos) << result.out;
+            continue;
+        }
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_TRUE(result.out.starts_with("channel 4: " + std::string(c.error) + "\n")) << result.out;
+        EXPECT_NE(result.out.find("store: 2 entries, 1 error, "), std::string::npos) << result.out;
+    }
+}
+
+TEST_F(CheckTest, WhatCheckAcceptsEveryFormatExportsAndImportsBackAndWhatItRefusesNoneExports)
+{
+    for (const NameCase& c : nameCases()) {
+        SCOPED_TRACE(c.error.empty() ? "fine" : c.error);
+        for (const std::string format : {"vdr", "dvbv5", "zap"}) {
+            SCOPED_TRACE(format);
+            setStorePath(path("programs.tsv"));
+            writeStore({satellite(1, "ZDF"), satellite(4, c.name), satellite(5, c.name)});
+            std::filesystem::remove(path("out.conf"));
+            const ToolResult exported = run({"export", "--format", format, "-o", "out.conf"});
+            if (!c.error.empty()) {
+                EXPECT_EQ(exported.status, 1);
+                EXPECT_EQ(exported.err,
+                    "quorvel-store: channel 4: " + std::string(c.error) + "\nquorvel-store: channel 5: "
+                        + std::string(c.error) + "\nquorvel-store: nothing was exported\n");
+                EXPECT_FALSE(std::filesystem::exists(path("out.conf")));
+                continue;
+            }
+            ASSERT_EQ(exported.status, 0) << exported.err;
+            setStorePath(path("back.tsv"));
+            std::filesystem::remove(path("back.tsv"));
+            const ToolResult imported = run({"import", "out.conf"});
+            EXPECT_EQ(imported.status, 0) << imported.err;
+            // And the names came back as they were.
+            EXPECT_EQ(run({"export", "--format", format}).out, readFile(path("out.conf")));
+        }
+    }
+}

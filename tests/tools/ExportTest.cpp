@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -293,3 +295,116 @@ TEST_F(ExportTest, AFolderThatCannotBeWrittenLeavesTheOldFile)
 }
 
 }  // namespace
+
+// The store, its backups and its lock, through every way of naming them:
+// export refuses each with a line naming the store, and every file stays
+// exactly as it was.
+TEST_F(ExportTest, RefusesToWriteOverTheStoreItsBackupsOrItsLock)
+{
+    writeStore({satellite(1, "Das Erste HD"), satellite(2, "ZDF")});
+    const std::string store = readFile(storePath());
+    writeFile(path("programs.tsv.~2~"), store);
+    writeFile(path("programs.tsv.lock"), "");
+    ASSERT_EQ(symlink(storePath().c_str(), path("link.tsv").c_str()), 0);
+    ASSERT_EQ(symlink("programs.tsv.~2~", path("backup-link").c_str()), 0);
+    ASSERT_EQ(link(storePath().c_str(), path("hard.tsv").c_str()), 0);
+    ASSERT_EQ(link(path("programs.tsv.~2~").c_str(), path("hard-backup").c_str()), 0);
+    ASSERT_EQ(mkdir(path("sub").c_str(), 0700), 0);
+    const std::string resolvedStore = std::filesystem::canonical(storePath()).string();
+
+    const struct {
+        std::string target;
+        std::string says;
+    } cases[] = {
+        {storePath(), "is the store "},
+        {"programs.tsv", "is the store "},
+        {"./sub/../programs.tsv", "is the store "},
+        {"link.tsv", "is the store "},
+        {"hard.tsv", "is the store "},
+        {"programs.tsv.~2~", "is a backup of the store "},
+        {"programs.tsv.~7~", "is a backup of the store "},  // not there yet
+        {"backup-link", "is a backup of the store "},
+        {"hard-backup", "is a backup of the store "},
+        {"programs.tsv.lock", "is the lock of the store "},
+    };
+    ASSERT_EQ(run({"check"}).status, 0);  // the fixture's own files made
+    const std::vector<std::string> before = folderNames();
+    for (const auto& [target, says] : cases) {
+        SCOPED_TRACE(target);
+        const ToolResult result = run({"export", "--format", "dvbv5", "-o", target});
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find(says + resolvedStore), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(readFile(storePath()), store);
+        EXPECT_EQ(readFile(path("programs.tsv.~2~")), store);
+        EXPECT_EQ(readFile(path("programs.tsv.lock")), "");
+        EXPECT_EQ(folderNames(), before);
+    }
+    // Standard output appended to the store ("export >> programs.tsv").
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(storePath().c_str(), O_WRONLY | O_APPEND);
+        const int err = open(path("append.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || err < 0 || dup2(fd, 1) < 0 || dup2(err, 2) < 0
+            || setenv("DBDVBX_STORE", storePath().c_str(), 1) != 0)
+            _exit(127);
+        execl(QUORVEL_STORE_BINARY, QUORVEL_STORE_BINARY, "export", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(readFile(storePath()), store);
+    EXPECT_NE(readFile(path("append.err")).find("<stdout>: is the store " + resolvedStore), std::string::npos);
+
+    // Names that only look alike are ordinary targets, and so is a file
+    // that a link planted under a backup's name points to.
+    writeFile(path("mine.conf"), "mine\n");
+    ASSERT_EQ(symlink("mine.conf", path("programs.tsv.~5~").c_str()), 0);
+    for (const std::string target : {"programs.tsv.~x~", "programs.tsv.lock2", "programs.tsv2", "mine.conf"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(run({"export", "-o", target}).status, 0);
+    }
+}
+
+// A killed export's temporary file is swept by the next export to the same
+// target; what may be another user's, another write's under way, or not
+// ours at all stays.
+TEST_F(ExportTest, TheNextExportSweepsOnlyItsOwnStaleTemporaryFiles)
+{
+    writeStore({satellite(1, "Das Erste HD")});
+    const std::time_t hourAgo = std::time(nullptr) - 3600;
+    const std::time_t hourAhead = std::time(nullptr) + 3600;
+    const struct {
+        std::string name;
+        std::time_t changed;
+        bool foreign;
+        bool swept;
+    } cases[] = {
+        {".out.conf.Ab3xYz", hourAgo, false, true},      // ours, from a killed export
+        {".out.conf.Zz9Qq0", hourAgo, false, true},      // another one
+        {".out.conf.Fresh1", hourAhead, false, false},   // changed since this export began
+        {".out.conf.Ab3xY", hourAgo, false, false},      // not our pattern
+        {".out.conf.Qw3rty.old", hourAgo, false, true},  // an old file's second name
+        {".out.conf.Ab3xYz.bak", hourAgo, false, false},
+        {".other.conf.Ab3xYz", hourAgo, false, false},  // another target's
+        {".out.conf.Frgn12", hourAgo, true, false},     // another user's
+    };
+    for (const auto& item : cases) {
+        const std::string file = path(item.name);
+        writeFile(file, "left over\n");
+        const struct timespec times[2] = {{item.changed, 0}, {item.changed, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        if (item.foreign && geteuid() == 0) {
+            ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
+        }
+    }
+    const ToolResult result = run({"export", "-o", "out.conf"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        if (item.foreign && geteuid() != 0)
+            continue;  // only root can plant another user's file
+        EXPECT_EQ(std::filesystem::exists(path(item.name)), !item.swept);
+    }
+}

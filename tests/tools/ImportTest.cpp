@@ -2,6 +2,8 @@
 
 #include "ToolTest.h"
 
+#include "tools/InputFile.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,8 +62,9 @@ TEST_F(ImportTest, ReadsStandardInputForADash)
 // A file of several MiB (read on huge pages where there are, and in ranges
 // on several threads) imports as the same text from standard input does,
 // and its bad lines are reported at their own line numbers; a file above
-// 256 MiB is refused before it is read.
-TEST_F(ImportTest, ALargeFileReadsAsFromStandardInputAndOneAbove256MiBIsRefused)
+// the ceiling is refused before it is read, and one as large as the
+// largest store's export is not (sparse files: nothing written).
+TEST_F(ImportTest, ALargeFileReadsAsFromStandardInputAndOneAboveTheCeilingIsRefused)
 {
     std::string text;
     for (int channel = 1; channel <= 60'000; ++channel) {
@@ -82,13 +85,28 @@ TEST_F(ImportTest, ALargeFileReadsAsFromStandardInputAndOneAbove256MiBIsRefused)
         "large.conf:60000: 3 fields; a VDR channel has 13 (name:frequency:parameters:source:srate:"
         "VPID:APID:TPID:CAID:SID:NID:TID:RID)\nquorvel-store: nothing was imported\n");
 
-    const int fd = ::open(path("above.conf").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, (off_t{256} << 20) + 1), 0);  // sparse: nothing written
-    ::close(fd);
+    const auto sparse = [](const std::string& file, off_t size) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+    };
+    sparse(path("above.conf"), static_cast<off_t>(InputFile::maxInputSize()) + 1);
     ToolResult above = run({"import", "above.conf"});
     EXPECT_EQ(above.status, 5);
-    EXPECT_NE(above.err.find("above.conf: larger than 256 MiB; refused"), std::string::npos) << above.err;
+    EXPECT_NE(above.err.find("above.conf: larger than "), std::string::npos) << above.err;
+    EXPECT_NE(above.err.find(" GiB; refused"), std::string::npos) << above.err;
+
+    // The most verbose export of a full 2 GiB store is about 7 GiB: the
+    // ceiling holds it wherever the memory does.
+    if (InputFile::maxInputSize() == InputFile::kMaxInputSize) {
+        EXPECT_GE(InputFile::kMaxInputSize, (std::uint64_t{2} << 30) * 7 / 2);
+    }
+    // Above the old 256 MiB, read whole and judged by its content.
+    sparse(path("zeros.conf"), (off_t{256} << 20) + 1);
+    ToolResult zeros = run({"import", "--dry-run", "zeros.conf"});
+    EXPECT_EQ(zeros.status, 1) << zeros.err;
+    EXPECT_EQ(zeros.err.find("larger than"), std::string::npos) << zeros.err;
 }
 
 TEST_F(ImportTest, AChannelInUseNamesBothEntriesAndChangesNothing)

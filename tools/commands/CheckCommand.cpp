@@ -23,6 +23,10 @@ const SubcommandSyntax kSyntax = {
     "library refuses the store; then the store's path and its first bad line\n"
     "are printed:\n"
     "  programs.tsv:12: field Frequency: '12x' is not a number from 0 to 4294967295\n"
+    "In the store, a name that no export can write since import would refuse\n"
+    "the file (not valid UTF-8, a control byte such as ESC, a line break, too\n"
+    "long) is an error naming its channel:\n"
+    "  channel 7: the name is not valid UTF-8, which a channel file must be\n"
     "Warnings: entries with the same (NW-ID, TS-ID, Service-ID) (left out\n"
     "where NW-ID and TS-ID are 0), PIDs above 8191, one\n"
     "PID in two roles of an entry, 22 kHz off on a satellite frequency of\n"
@@ -82,15 +86,19 @@ ExitStatus CheckCommand::run(const ParsedArguments& line, ToolContext& ctx)
             if (status = session.readList(entries); status != ExitStatus::Ok)
                 return status;
         }
+        const std::vector<EntryWarning> errors = checkNames(entries);
+        for (const EntryWarning& error : errors)
+            out << error.message << '\n';  // "channel N: the name ..."
         std::vector<EntryWarning> warnings = checkEntries(entries);
         for (const EntryWarning& warning : warnings) {
             const std::string& message = warning.message;  // "channel N: ..."
             std::size_t colon = message.find(": ");
             out << message.substr(0, colon) << ": warning: " << message.substr(colon + 2) << '\n';
         }
-        out << "store: " << plural(entries.size(), "entry", "entries") << ", no errors, "
+        out << "store: " << plural(entries.size(), "entry", "entries") << ", "
+            << (errors.empty() ? std::string("no errors") : plural(errors.size(), "error", "errors")) << ", "
             << plural(warnings.size(), "warning", "warnings") << '\n';
-        return ExitStatus::Ok;
+        return errors.empty() ? ExitStatus::Ok : ExitStatus::Refused;
     }
 
     ChannelInput input;

@@ -3,6 +3,9 @@
 #include "tools/AtomicFile.h"
 #include "tools/BoardSession.h"
 #include "tools/ChannelInput.h"
+#include "tools/StoreTarget.h"
+
+#include <unistd.h>
 
 #include <array>
 #include <string>
@@ -27,7 +30,12 @@ const std::string kDescription = "Writes the store's list as a channel file in o
       "with counts. An entry that the format cannot hold at all (a name with a\n"
       "line break, for one) is an error naming its channel, and nothing is\n"
       "written. With -o FILE, the file is written to a temporary file beside\n"
-      "it, flushed and renamed over it, so it is never half written.\n"
+      "it, flushed and renamed over it, so it is never half written. FILE may\n"
+      "not be the store, one of its backups or its lock (through any path or\n"
+      "link), nor standard output appended to the store: that is refused.\n"
+      "Stopped by SIGINT, SIGTERM or SIGHUP, the export removes its temporary\n"
+      "file; one that a harder kill left is removed by the next export to the\n"
+      "same FILE.\n"
       "\n"
     + channelFormatsHelp("Formats:");
 
@@ -53,12 +61,22 @@ ExitStatus refuse(const std::vector<ChannelFileError>& errors, const ToolContext
 // The store's list, read whole (the board closed again before anything is
 // written, since a pipe may block), as the format's text in written;
 // ExitStatus::Refused, with every entry that cannot be written reported,
-// when nothing may be exported.
-ExitStatus formatStore(ChannelFormat format, const ToolContext& ctx, std::size_t& count, ChannelWriteResult& written)
+// when nothing may be exported. A target (empty for standard output) that
+// is the store, one of its backups or its lock is refused before anything
+// is formatted.
+ExitStatus formatStore(ChannelFormat format, const std::string& target, const ToolContext& ctx, std::size_t& count,
+    ChannelWriteResult& written)
 {
     std::vector<TunProgDataTag> entries;
-    if (ExitStatus status = BoardSession::readStore(ctx, entries); status != ExitStatus::Ok)
+    std::string storePath;
+    if (ExitStatus status = BoardSession::readStore(ctx, entries, storePath); status != ExitStatus::Ok)
         return status;
+    const StoreTarget::Kind kind = target.empty() ? StoreTarget::classifyOpen(STDOUT_FILENO, storePath)
+                                                  : StoreTarget::classify(target, storePath);
+    if (kind != StoreTarget::Kind::None)
+        return ctx.fail(ExitStatus::Refused,
+            (target.empty() ? std::string("<stdout>") : target) + ": " + StoreTarget::describe(kind, storePath)
+                + "; nothing was exported");
     written = writeChannelFile(entries, format);
     count = entries.size();
     if (!written.errors.empty())
@@ -70,7 +88,7 @@ ExitStatus exportToStandardOutput(ChannelFormat format, const ToolContext& ctx)
 {
     std::size_t count = 0;
     ChannelWriteResult written;
-    if (ExitStatus status = formatStore(format, ctx, count, written); status != ExitStatus::Ok)
+    if (ExitStatus status = formatStore(format, {}, ctx, count, written); status != ExitStatus::Ok)
         return status;
     ctx.out().write(written.text.data(), static_cast<std::streamsize>(written.text.size()));
     ctx.out().flush();
@@ -87,7 +105,7 @@ ExitStatus exportToFile(ChannelFormat format, const std::string& output, const T
 {
     std::size_t count = 0;
     ChannelWriteResult written;
-    if (ExitStatus status = formatStore(format, ctx, count, written); status != ExitStatus::Ok)
+    if (ExitStatus status = formatStore(format, output, ctx, count, written); status != ExitStatus::Ok)
         return status;
     if (ExitStatus status = AtomicFile::write(output, written.text, ctx); status != ExitStatus::Ok)
         return status;
