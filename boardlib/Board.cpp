@@ -434,13 +434,8 @@ DVBErrReturn Board::renumber(int count, const int* channels, const int* newChann
     if (count < 0 || (count > 0 && (!channels || !newChannels)))
         return DVB_ERR_BAD_ARGUMENT;
     const auto size = static_cast<std::size_t>(count);
-    std::optional<ProgramList> list;
-    const DVBErrReturn outcome = ListRenumbering::apply(
-        m_list, std::span(channels, count > 0 ? size : 0), std::span(newChannels, count > 0 ? size : 0), list);
-    if (outcome != DVB_OK)
-        return outcome;
-    m_list = std::move(*list);
-    return DVB_OK;
+    return ListRenumbering::apply(
+        m_list, std::span(channels, count > 0 ? size : 0), std::span(newChannels, count > 0 ? size : 0));
 }
 
 DVBErrReturn Board::list(int after, int size, TunProgDataTag* records, int count, int* filled, Names names) const

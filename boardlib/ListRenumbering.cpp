@@ -4,13 +4,12 @@
 #include <cassert>
 #include <climits>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace {
 
-using Move = std::pair<int, int>;              // channel, new number
-using Placed = std::pair<int, std::uint32_t>;  // new number, index into the kept entries
+using Move = std::pair<int, int>;  // channel, new number
+using Placed = ProgramList::Placement;
 
 // The moves in channel order: DVB_ERR_BAD_CHANNEL for a channel below 1 or
 // a negative new number, DVB_ERR_BAD_ARGUMENT for a channel given twice.
@@ -30,25 +29,23 @@ DVBErrReturn sortedMoves(std::span<const int> channels, std::span<const int> new
     return DVB_OK;
 }
 
-// One walk over the list beside the moves: each kept entry with its new
-// number and its position in the walk. DVB_ERR_NO_SUCH_CHANNEL for a move
-// whose channel no entry has.
-DVBErrReturn walk(const ProgramList& list, const std::vector<Move>& moves, std::vector<ProgramList::Entry>& kept,
-    std::vector<Placed>& order)
+// One walk over the list beside the moves: each kept entry's new number
+// and its place in the list. DVB_ERR_NO_SUCH_CHANNEL for a move whose
+// channel no entry has.
+DVBErrReturn walk(const ProgramList& list, const std::vector<Move>& moves, std::vector<Placed>& order)
 {
-    kept.reserve(list.size());
     order.reserve(list.size());
     auto move = moves.begin();
+    std::uint32_t place = 0;
     for (const ProgramList::Entry& entry : list) {
         int number = entry.channel;
         if (move != moves.end() && move->first < entry.channel)
             return DVB_ERR_NO_SUCH_CHANNEL;  // skipped over: no entry has it
         if (move != moves.end() && move->first == entry.channel)
             number = (move++)->second;
-        if (number == 0)
-            continue;
-        order.emplace_back(number, static_cast<std::uint32_t>(kept.size()));
-        kept.push_back(entry);
+        if (number != 0)
+            order.emplace_back(number, place);
+        ++place;
     }
     return move == moves.end() ? DVB_OK : DVB_ERR_NO_SUCH_CHANNEL;
 }
@@ -56,45 +53,43 @@ DVBErrReturn walk(const ProgramList& list, const std::vector<Move>& moves, std::
 // Numbers close together (a sort renumbers 1, 2, 3 ...): each entry goes
 // straight to its place in a table over [lowest, lowest + range), O(n).
 // DVB_ERR_CHANNEL_IN_USE for a number twice.
-DVBErrReturn placeByTable(const std::vector<Placed>& order, int lowest, std::size_t range,
-    const std::vector<ProgramList::Entry>& kept, ProgramList& renumbered)
+DVBErrReturn orderByTable(std::vector<Placed>& order, int lowest, std::size_t range)
 {
     constexpr std::uint32_t kFree = UINT32_MAX;
-    std::vector<std::uint32_t> place(range, kFree);
-    for (const auto& [number, index] : order) {
-        std::uint32_t& slot = place[static_cast<std::size_t>(number - lowest)];
+    std::vector<std::uint32_t> table(range, kFree);
+    for (const auto& [number, place] : order) {
+        std::uint32_t& slot = table[static_cast<std::size_t>(number - lowest)];
         if (slot != kFree)
             return DVB_ERR_CHANNEL_IN_USE;
-        slot = index;
+        slot = place;
     }
+    std::size_t next = 0;
     for (std::size_t k = 0; k < range; ++k) {
-        if (place[k] != kFree)
-            renumbered.append(lowest + static_cast<int>(k), kept[place[k]].fields, kept[place[k]].name);
+        if (table[k] != kFree)
+            order[next++] = {lowest + static_cast<int>(k), table[k]};
     }
     return DVB_OK;
 }
 
-// The kept entries under their new numbers, in ascending order.
+// The kept entries in ascending order of their new numbers.
 // DVB_ERR_CHANNEL_IN_USE for a number twice.
-DVBErrReturn build(std::vector<Placed>& order, const std::vector<ProgramList::Entry>& kept, ProgramList& renumbered)
+DVBErrReturn arrange(std::vector<Placed>& order)
 {
     // The span of the new numbers (the empty list counts as sorted below).
     int lowest = INT_MAX;
     int highest = 0;
-    for (const auto& [number, index] : order) {
+    for (const auto& [number, place] : order) {
         lowest = std::min(lowest, number);
         highest = std::max(highest, number);
     }
     const bool sorted = std::ranges::is_sorted(order);
     const std::size_t range = order.empty() ? 0 : static_cast<std::size_t>(std::int64_t{highest} - lowest) + 1;
     if (!sorted && range <= 4 * order.size())
-        return placeByTable(order, lowest, range, kept, renumbered);
+        return orderByTable(order, lowest, range);
     if (!sorted)
         std::ranges::sort(order);
     if (std::ranges::adjacent_find(order, {}, &Placed::first) != order.end())
         return DVB_ERR_CHANNEL_IN_USE;
-    for (const auto& [number, index] : order)
-        renumbered.append(number, kept[index].fields, kept[index].name);
     return DVB_OK;
 }
 
@@ -102,21 +97,19 @@ DVBErrReturn build(std::vector<Placed>& order, const std::vector<ProgramList::En
 
 namespace ListRenumbering {
 
-DVBErrReturn apply(const ProgramList& list, std::span<const int> channels, std::span<const int> newChannels,
-    std::optional<ProgramList>& result)
+DVBErrReturn apply(ProgramList& list, std::span<const int> channels, std::span<const int> newChannels)
 {
     assert(channels.size() == newChannels.size() && "one new number per channel");
     std::vector<Move> moves;
     if (const DVBErrReturn checked = sortedMoves(channels, newChannels, moves); checked != DVB_OK)
         return checked;
-    std::vector<ProgramList::Entry> kept;
     std::vector<Placed> order;
-    if (const DVBErrReturn walked = walk(list, moves, kept, order); walked != DVB_OK)
+    if (const DVBErrReturn walked = walk(list, moves, order); walked != DVB_OK)
         return walked;
-    ProgramList renumbered;
-    if (const DVBErrReturn built = build(order, kept, renumbered); built != DVB_OK)
-        return built;
-    result = std::move(renumbered);
+    moves = {};
+    if (const DVBErrReturn arranged = arrange(order); arranged != DVB_OK)
+        return arranged;
+    list.reshape(order);
     return DVB_OK;
 }
 

@@ -36,9 +36,11 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 struct TunProgDataTag;
@@ -154,6 +156,15 @@ public:
     // directory makes room for their blocks at once. Throws std::bad_alloc.
     void expect(std::size_t entries);
     RemoveOutcome remove(int channel) noexcept;
+    // A new channel for an entry, beside the entry's place in the list's
+    // ascending order (0 for the first).
+    using Placement = std::pair<int, std::uint32_t>;
+    // Gives the entry at each placement's place that placement's channel and
+    // removes every entry no placement names, in the list's own blocks:
+    // entries are moved, never copied beside the old list. The placements
+    // are in strictly ascending channel order, from 1 up, and name distinct
+    // places below size(). Throws std::bad_alloc (list unchanged).
+    void reshape(std::span<const Placement> placements);
     // The entry of channel.
     std::optional<Entry> find(int channel) const noexcept;
     // The entry with the lowest channel above `after`.
@@ -202,6 +213,12 @@ private:
     // closing up the gaps; offsets gets each one's new place, in order.
     static void packNames(const Block& from, std::size_t first, std::size_t last, std::string& names,
         std::vector<std::uint32_t>& offsets);
+    // The slot at a place counted over every block's kBlockSize slots.
+    Slot& slotAt(std::uint32_t at) noexcept { return m_blocks[at / kBlockSize]->slots()[at % kBlockSize]; }
+    // reshape's steps (ProgramListReshape.cpp).
+    struct Reshaping;
+    void moveSlots(Reshaping& r) noexcept;
+    void settle(const Reshaping& r, std::span<const Placement> placements, std::vector<std::string>& names) noexcept;
 
     // m_lowest[i] is the lowest channel of block m_blocks[i]; no block is empty.
     std::vector<int> m_lowest;

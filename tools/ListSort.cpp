@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,23 @@ std::vector<std::size_t> orderBy(const std::vector<Key>& keys, SortDirection dir
         order.push_back(pair.second);
     return order;
 }
+
+// Keys laid end to end in one buffer, each as its offset and length there
+// (half the size of a string_view beside each entry).
+class TextKeys {
+public:
+    std::size_t size() const noexcept { return m_spans.size(); }
+    std::string_view operator[](std::size_t i) const noexcept
+    {
+        return std::string_view(m_buffer).substr(m_spans[i].first, m_spans[i].second);
+    }
+    std::string& buffer() noexcept { return m_buffer; }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans() noexcept { return m_spans; }
+
+private:
+    std::string m_buffer;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_spans;
+};
 
 // Eight bytes of a key from some depth, beside the key's index.
 struct KeyDigit {
@@ -85,7 +103,7 @@ bool digitBefore(const KeyDigit& a, const KeyDigit& b, SortDirection direction)
 // buffer in a comparison: the items are sorted by their first eight bytes,
 // then each run that agrees in those (and goes on) by the next eight, and so
 // on; a run whose next eight bytes all agree moves on without sorting.
-std::vector<std::size_t> orderByText(const std::vector<std::string_view>& keys, SortDirection direction)
+std::vector<std::size_t> orderByText(const TextKeys& keys, SortDirection direction)
 {
     std::vector<KeyDigit> keyed(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -137,26 +155,26 @@ std::vector<Key> keysOf(const std::vector<PlanEntry>& list, Project project)
     return keys;
 }
 
-// Keys as views into one buffer (offset, length until the buffer is full).
-std::vector<std::string_view> nameKeys(const std::vector<PlanEntry>& list, std::span<const std::size_t> which,
-    const NameCollator& collator, NameCollator::KeyLevels levels, std::string& buffer)
+// The names' sort keys of the entries at(0), at(1) ... at(count - 1).
+template <class At>
+void nameKeys(const std::vector<PlanEntry>& list, std::size_t count, At at, const NameCollator& collator,
+    NameCollator::KeyLevels levels, TextKeys& keys)
 {
+    std::string& buffer = keys.buffer();
     std::size_t bytes = 0;
-    for (std::size_t i : which)
-        bytes += list[i].strName.view().size();
+    for (std::size_t k = 0; k < count; ++k)
+        bytes += list[at(k)].strName.view().size();
     buffer.clear();
-    buffer.reserve(bytes * (levels == NameCollator::KeyLevels::Primary ? 4 : 8) + 3 * which.size());
-    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length
-    spans.reserve(which.size());
-    for (std::size_t i : which) {
+    buffer.reserve(bytes * (levels == NameCollator::KeyLevels::Primary ? 4 : 8) + 3 * count);
+    keys.spans().clear();
+    keys.spans().reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
         const std::size_t start = buffer.size();
-        spans.emplace_back(start, collator.appendSortKey(list[i].strName.view(), buffer, levels));
+        const std::size_t length = collator.appendSortKey(list[at(k)].strName.view(), buffer, levels);
+        if (start + length > UINT32_MAX)
+            throw std::bad_alloc();  // the keys of names never come near
+        keys.spans().emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length));
     }
-    std::vector<std::string_view> keys;
-    keys.reserve(spans.size());
-    for (const auto& [offset, length] : spans)
-        keys.emplace_back(buffer.data() + offset, length);
-    return keys;
 }
 
 // By the names' primary keys (base letters) first; only where those are
@@ -165,14 +183,11 @@ std::vector<std::string_view> nameKeys(const std::vector<PlanEntry>& list, std::
 std::vector<std::size_t> orderByName(const std::vector<PlanEntry>& list, SortDirection direction)
 {
     const NameCollator collator = NameCollator::forUserLocale();
-    std::vector<std::size_t> all(list.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = i;
-    std::string buffer;
-    const std::vector<std::string_view> primary
-        = nameKeys(list, all, collator, NameCollator::KeyLevels::Primary, buffer);
+    TextKeys primary;
+    nameKeys(
+        list, list.size(), [](std::size_t k) { return k; }, collator, NameCollator::KeyLevels::Primary, primary);
     std::vector<std::size_t> order = orderByText(primary, direction);
-    std::string whole;
+    TextKeys whole;
     for (std::size_t first = 0; first < order.size();) {
         std::size_t end = first + 1;
         while (end < order.size() && primary[order[end]] == primary[order[first]])
@@ -180,9 +195,10 @@ std::vector<std::size_t> orderByName(const std::vector<PlanEntry>& list, SortDir
         if (end - first > 1) {
             // The run is in list order (equal keys keep it); its whole keys sort it.
             const std::span run(order.begin() + static_cast<std::ptrdiff_t>(first), end - first);
-            const std::vector<std::string_view> keys
-                = nameKeys(list, run, collator, NameCollator::KeyLevels::All, whole);
-            const std::vector<std::size_t> within = orderByText(keys, direction);
+            nameKeys(
+                list, run.size(), [&run](std::size_t k) { return run[k]; }, collator, NameCollator::KeyLevels::All,
+                whole);
+            const std::vector<std::size_t> within = orderByText(whole, direction);
             const std::vector<std::size_t> members(run.begin(), run.end());
             for (std::size_t k = 0; k < within.size(); ++k)
                 run[k] = members[within[k]];
