@@ -15,21 +15,11 @@ namespace {
 // Records read from the board at a time while the list is read for planning.
 constexpr std::size_t kPlanBatch = 4096;
 
-// clang-format off
-constexpr std::array kExitStatuses = std::to_array<ExitStatusDescription>({
-    {ExitStatus::Ok,          "done (with --dry-run: it could be done), or there was nothing to change"},
-    {ExitStatus::Refused,     "refused: no such channel, a number in use, a number past the largest; nothing was changed"},
-    {ExitStatus::Usage,       "usage error: an unknown option, a missing, extra or malformed argument"},
-    {ExitStatus::Busy,        "board busy: another program (the editor, another quorvel-store) has the board open"},
-    {ExitStatus::StoreFailed, "the board library could not open, load or save the store; the store is as it was"},
-});
-// clang-format on
-
 }  // namespace
 
 std::span<const ExitStatusDescription> ReshapeCommand::exitStatuses() const noexcept
 {
-    return kExitStatuses;
+    return kReshapeExitStatuses;
 }
 
 ExitStatus ReshapeCommand::readNumbering(

@@ -20,6 +20,7 @@
 #include "tools/ReshapePlan.h"
 #include "tools/Subcommand.h"
 
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -33,6 +34,18 @@ struct Numbering {
     int first = 1;
     int step = 1;
 };
+
+// The exit statuses every reshaping subcommand has; a subcommand with one
+// of its own (sort --by name) lists these first.
+// clang-format off
+inline constexpr std::array kReshapeExitStatuses = std::to_array<ExitStatusDescription>({
+    {ExitStatus::Ok,          "done (with --dry-run: it could be done), or there was nothing to change"},
+    {ExitStatus::Refused,     "refused: no such channel, a number in use, a number past the largest; nothing was changed"},
+    {ExitStatus::Usage,       "usage error: an unknown option, a missing, extra or malformed argument"},
+    {ExitStatus::Busy,        "board busy: another program (the editor, another quorvel-store) has the board open"},
+    {ExitStatus::StoreFailed, "the board library could not open, load or save the store; the store is as it was"},
+});
+// clang-format on
 
 class ReshapeCommand : public Subcommand {
 public:

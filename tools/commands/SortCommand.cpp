@@ -3,6 +3,7 @@
 #include "tools/ListEdit.h"
 #include "tools/NameCollator.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,16 +37,14 @@ const SubcommandSyntax kSyntax = {
     0,
 };
 
-// clang-format off
-constexpr std::array kExitStatuses = std::to_array<ExitStatusDescription>({
-    {ExitStatus::Ok,          "done (with --dry-run: it could be done), or there was nothing to change"},
-    {ExitStatus::Refused,     "refused: no such channel, a number in use, a number past the largest; nothing was changed"},
-    {ExitStatus::Usage,       "usage error: an unknown option, a missing, extra or malformed argument"},
-    {ExitStatus::Busy,        "board busy: another program (the editor, another quorvel-store) has the board open"},
-    {ExitStatus::StoreFailed, "the board library could not open, load or save the store; the store is as it was"},
-    {ExitStatus::FileFailed,  "--by name: the collation module (libqvcollate.so) cannot be loaded; nothing was changed"},
-});
-// clang-format on
+// The reshaping subcommands' statuses and the one of --by name.
+constexpr auto kExitStatuses = [] {
+    std::array<ExitStatusDescription, kReshapeExitStatuses.size() + 1> all{};
+    std::ranges::copy(kReshapeExitStatuses, all.begin());
+    all.back() = {ExitStatus::FileFailed,
+        "--by name: the collation module (libqvcollate.so) cannot be loaded; nothing was changed"};
+    return all;
+}();
 
 }  // namespace
 
