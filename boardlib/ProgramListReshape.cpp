@@ -16,8 +16,8 @@ struct ProgramList::Reshaping {
     std::vector<bool> kept;                 // per place: whether a placement names it
     std::vector<bool> done;                 // per new position: its entry is in place
 
-    static std::uint32_t blockOf(std::uint32_t slot) noexcept { return slot / kBlockSize; }
-    static std::uint32_t indexOf(std::uint32_t slot) noexcept { return slot % kBlockSize; }
+    static std::uint32_t blockOf(std::uint32_t slot) noexcept { return static_cast<std::uint32_t>(slot / kBlockSize); }
+    static std::uint32_t indexOf(std::uint32_t slot) noexcept { return static_cast<std::uint32_t>(slot % kBlockSize); }
     // Whether the slot's entry stays (moves to some new position).
     bool isSource(std::uint32_t slot) const noexcept { return kept[firstPlace[blockOf(slot)] + indexOf(slot)]; }
     // Whether some entry ends in the slot, and which new position that is.
