@@ -254,18 +254,18 @@ _quorvel-store() {
   subcommands=(
 )zsh";
 
-// Text inside '...' in zsh: quotes closed and reopened; in an _arguments
-// spec (ForSpec::Arguments) also the characters it reads, brackets and
-// colons, escaped.
-enum class ForSpec { Describe, Arguments };
+// Text inside '...' in zsh: quotes closed and reopened; in a word for
+// _arguments (QuotedFor::Arguments) also the characters it reads, brackets
+// and colons, escaped.
+enum class QuotedFor { Describe, Arguments };
 
-std::string zshQuoted(std::string_view text, ForSpec spec = ForSpec::Arguments)
+std::string zshQuoted(std::string_view text, QuotedFor use = QuotedFor::Arguments)
 {
     std::string quoted;
     for (char c : text) {
         if (c == '\'')
             quoted += "'\\''";
-        else if (spec == ForSpec::Arguments && (c == '[' || c == ']' || c == ':'))
+        else if (use == QuotedFor::Arguments && (c == '[' || c == ']' || c == ':'))
             quoted += std::string("\\") + c;
         else
             quoted += c;
@@ -289,14 +289,14 @@ void writeZshOption(std::ostream& out, const OptionSyntax& option)
     spellings.push_back("--" + std::string(option.longName));
     const std::string exclusion = spellings.size() > 1 ? "(" + spellings[0] + " " + spellings[1] + ")" : "";
     for (std::size_t i = 0; i < spellings.size(); ++i) {
-        std::string spec = exclusion + spellings[i];
+        std::string word = exclusion + spellings[i];
         if (option.value == OptionValue::Required) {
-            spec += i + 1 < spellings.size() ? "+" : "=";
-            spec += "[" + help + "]:" + zshQuoted(option.valueName) + ":" + zshValueAction(option);
+            word += i + 1 < spellings.size() ? "+" : "=";
+            word += "[" + help + "]:" + zshQuoted(option.valueName) + ":" + zshValueAction(option);
         } else {
-            spec += "[" + help + "]";
+            word += "[" + help + "]";
         }
-        out << " \\\n        '" << spec << "'";
+        out << " \\\n        '" << word << "'";
     }
 }
 
@@ -317,7 +317,7 @@ std::string_view zshOperandAction(OperandKind kind)
     return " ";
 }
 
-// One operand spec a place ("1:FROM:...", "2:TO:..."), or one for them all.
+// One _arguments word for each operand's place ("1:FROM:...", "2:TO:..."), or one for them all.
 void writeZshOperands(std::ostream& out, const SubcommandSyntax& syntax)
 {
     if (syntax.maxOperands == 0)
@@ -344,7 +344,7 @@ std::string zshScript(std::span<const std::unique_ptr<Subcommand>> subcommands)
     std::ostringstream out;
     out << kZshHead;
     for (const auto& command : subcommands)
-        out << "    '" << command->syntax().name << ":" << zshQuoted(command->syntax().summary, ForSpec::Describe)
+        out << "    '" << command->syntax().name << ":" << zshQuoted(command->syntax().summary, QuotedFor::Describe)
             << "'\n";
     out << "    '" << kHelpSubcommand << ":" << kHelpSummary << "'\n"
         << "  )\n"
